@@ -1,0 +1,82 @@
+// Prints the time of one million cached ReadSetting calls and the start-up time of the program
+// to its main window (when the path of velmora-pos is given), on a fresh SQLite station.
+
+#include "Clock.h"
+#include "DemoData.h"
+#include "StationFolder.h"
+#include "TFSDM.h"
+#include "UserInteraction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+class SilentUserInteraction : public UserInteraction
+{
+public:
+    void showMessage(MessageKind, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString &) override { return false; }
+    Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
+    bool inputText(const QString &, const QString &, QString *) override { return false; }
+    bool inputPassword(const QString &, const QString &, QString *) override { return false; }
+    int pickFromList(const QString &, const QStringList &, int) override { return -1; }
+    void setStatus(int, const QString &) override {}
+    void setBusy(bool) override {}
+};
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const StationFolder station(dir.path());
+    SystemClock clock;
+    QString error;
+    if (!DemoData::Prepare(station, clock, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    SilentUserInteraction ui;
+    {
+        TFSDM sdm(station, ui, clock);
+        if (!sdm.Start({}))
+            return 1;
+        sdm.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Bench Ayari"), QStringLiteral("1"));
+        const int n = 1000000;
+        QElapsedTimer t;
+        t.start();
+        qsizetype sink = 0;
+        for (int i = 0; i < n; ++i)
+            sink += sdm.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Bench Ayari"),
+                                    QStringLiteral("1"))
+                        .size();
+        const double ns = double(t.nsecsElapsed()) / n;
+        std::printf("cached ReadSetting: %.0f ns per call (%d calls, %lld ms)\n", ns, n,
+                    static_cast<long long>(t.elapsed()));
+        if (sink != n)
+            return 1;
+    }
+    if (argc > 1) {
+        const QString program = QString::fromLocal8Bit(argv[1]);
+        for (int run = 0; run < 3; ++run) {
+            QProcess p;
+            QElapsedTimer t;
+            t.start();
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(program, {QStringLiteral("--home"), dir.path(),
+                              QStringLiteral("--quit-when-shown")});
+            p.waitForFinished(30000);
+            std::printf("run %d: %s(process wall time %lld ms)\n", run + 1,
+                        p.readAllStandardOutput().trimmed().append(' ').constData(),
+                        static_cast<long long>(t.elapsed()));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "DemoData.h"
+
+#include "Clock.h"
+#include "DefaultObjects.h"
+#include "IniFile.h"
+#include "StationFolder.h"
+#include "TVelmoraDB.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace DemoData {
+
+static const QString demoFile = QStringLiteral("DB/VELMORA.db");
+
+static bool createDemoDatabase(const QString &path, const Clock &clock, QString *error)
+{
+    const QString temp = path + QStringLiteral(".new");
+    QFile::remove(temp);
+    {
+        TVelmoraDB db;
+        ConnectionParams p;
+        p.kind = SqlDialect::Kind::File;
+        p.fileName = temp;
+        if (!db.open(p, error, true) || !DefaultObjects::ensure(db, error)) {
+            db.close();
+            QFile::remove(temp);
+            return false;
+        }
+        QFile res(QStringLiteral(":/velmora/demo/demo.sql"));
+        if (!res.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("Demo verisi okunamadı.");
+            return false;
+        }
+        const QString script = QString::fromUtf8(res.readAll());
+        db.transaction();
+        bool ok = db.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (")
+                              + db.dialect().dateLiteral(clock.today()) + u')',
+                          error);
+        for (const QString &statement : script.split(QStringLiteral(";\n"))) {
+            QStringList lines;
+            for (const QString &line : statement.split(u'\n'))
+                if (!line.trimmed().startsWith(QLatin1String("--")))
+                    lines << line;
+            const QString sql = lines.join(u'\n').trimmed();
+            if (ok && !sql.isEmpty())
+                ok = db.exec(sql, error);
+        }
+        ok ? db.commit() : db.rollback();
+        db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        db.close();
+        if (!ok) {
+            QFile::remove(temp);
+            return false;
+        }
+    }
+    if (!QFile::rename(temp, path)) {
+        *error = QStringLiteral("%1 yazılamadı.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool Prepare(const StationFolder &station, const Clock &clock, QString *error)
+{
+    const QString path = station.pathForWriting(demoFile);
+    if (!QFileInfo::exists(path) && !createDemoDatabase(path, clock, error))
+        return false;
+    IniFile ini(station.path(QStringLiteral("Database.Ini")));
+    if (ini.exists())
+        return true;
+    ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), demoFile);
+    if (!ini.save(true)) {
+        *error = ini.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace DemoData

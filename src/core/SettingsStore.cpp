@@ -1,0 +1,161 @@
+#include "SettingsStore.h"
+
+#include "IniFile.h"
+#include "SqlText.h"
+#include "TFSDM.h"
+#include "TurkishText.h"
+
+#include <QSqlQuery>
+
+SettingsStore::SettingsStore(TFSDM &sdm)
+    : m_sdm(sdm)
+{}
+
+QString SettingsStore::cacheName(const QString &section, const QString &key)
+{
+    return TurkishText::fold(section + u' ' + key);
+}
+
+void SettingsStore::forget(const QString &section, const QString &key)
+{
+    m_cache.remove(cacheName(section, key));
+}
+
+QString SettingsStore::stationSection(const QString &section) const
+{
+    return m_sdm.stationName + u'-' + section;
+}
+
+QString SettingsStore::ReadSetting(const QString &section, const QString &key,
+                                   const QString &defaultValue)
+{
+    const QString name = cacheName(section, key);
+    if (m_cacheActive) {
+        const auto it = m_cache.constFind(name);
+        if (it != m_cache.constEnd())
+            return it.value();
+    }
+    TVelmoraDB &db = m_sdm.DB;
+    const QString where = QStringLiteral(" WHERE PROGNAME=") + QuotedSql(TFSDM::programName)
+                          + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(section)
+                          + QStringLiteral(" AND KEYNAME=") + QuotedSql(key);
+    QString error;
+    QSqlQuery q = db.query(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG") + where,
+                           &error);
+    if (!q.isActive()) {
+        // The store cannot be read: the caller works on with the default, and the next read
+        // asks the database again.
+        m_sdm.ShowError(error);
+        return defaultValue;
+    }
+    QString result;
+    if (q.next()) {
+        result = q.value(2).toString();
+    } else {
+        result = defaultValue;
+        const QString insert = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,"
+                                              "VALUESTR) VALUES (")
+                               + QuotedSql(TFSDM::programName) + u',' + QuotedSql(section) + u','
+                               + QuotedSql(key) + u',' + QuotedSql(defaultValue) + u')';
+        if (!db.exec(insert, &error))
+            m_sdm.ShowStatus(QStringLiteral("Config tablosuna yazilamadi: ") + error);
+    }
+    if (!m_cache.contains(name))
+        m_cache.insert(name, result);
+    return result;
+}
+
+void SettingsStore::WriteSetting(const QString &section, const QString &key, const QString &value)
+{
+    TVelmoraDB &db = m_sdm.DB;
+    const QString where = QStringLiteral(" WHERE PROGNAME=") + QuotedSql(TFSDM::programName)
+                          + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(section)
+                          + QStringLiteral(" AND KEYNAME=") + QuotedSql(key);
+    const QString insert = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,"
+                                          "VALUESTR) VALUES (")
+                           + QuotedSql(TFSDM::programName) + QStringLiteral(" , ")
+                           + QuotedSql(section) + QStringLiteral(", ") + QuotedSql(key)
+                           + QStringLiteral(", ") + QuotedSql(value) + u')';
+    // The old row goes and the new one comes in one transaction: a failure keeps the old value.
+    const bool own = !db.inTransaction() && db.transaction();
+    QString error;
+    const bool ok = db.exec(QStringLiteral("DELETE FROM CONFIG") + where, &error)
+                    && db.exec(insert, &error);
+    if (own)
+        ok ? db.commit() : db.rollback();
+    forget(section, key);
+    if (!ok)
+        m_sdm.ShowInfo(error);
+}
+
+QString SettingsStore::ReadStationSetting(const QString &section, const QString &key,
+                                          const QString &defaultValue)
+{
+    return ReadSetting(stationSection(section), key, defaultValue);
+}
+
+void SettingsStore::WriteStationSetting(const QString &section, const QString &key,
+                                        const QString &value)
+{
+    WriteSetting(stationSection(section), key, value);
+}
+
+static bool isConnectionFile(const QString &file)
+{
+    return file.toUpper().startsWith(QLatin1String("DATA"));
+}
+
+QString SettingsStore::ReadIniSetting(const QString &file, const QString &section,
+                                      const QString &key, const QString &defaultValue)
+{
+    const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
+    const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
+    const bool cacheable = !isConnectionFile(file);
+    const QString name = cacheName(s, k);
+    if (cacheable && m_cacheActive) {
+        const auto it = m_cache.constFind(name);
+        if (it != m_cache.constEnd())
+            return it.value();
+    }
+    IniFile ini(m_sdm.station.path(file + QStringLiteral(".Ini")));
+    if (!ini.load())
+        return defaultValue;
+    bool found = false;
+    QString result = ini.value(s, k, &found);
+    if (!found) {
+        result = defaultValue;
+        ini.setValue(s, k, defaultValue);
+        ini.save(isConnectionFile(file));
+    }
+    if (cacheable && m_cacheActive && !m_cache.contains(name))
+        m_cache.insert(name, result);
+    return result;
+}
+
+void SettingsStore::WriteIniSetting(const QString &file, const QString &section,
+                                    const QString &key, const QString &value)
+{
+    const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
+    const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
+    IniFile ini(m_sdm.station.path(file + QStringLiteral(".Ini")));
+    if (!ini.load())
+        return; // never overwrite a file that could not be read
+    ini.setValue(s, k, value);
+    ini.save(isConnectionFile(file));
+}
+
+QString SettingsStore::ReadTnmSetting(const QString &file, const QString &section,
+                                      const QString &key, const QString &defaultValue)
+{
+    const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
+    const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
+    IniFile ini(m_sdm.station.path(QStringLiteral("Tnm/") + file + QStringLiteral(".Tnm")));
+    if (!ini.load())
+        return defaultValue;
+    const QString value = ini.value(s, k);
+    if (!value.isEmpty())
+        return value;
+    ini.setValue(s, k, defaultValue);
+    ini.save();
+    return defaultValue;
+}

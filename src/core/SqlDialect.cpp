@@ -1,0 +1,118 @@
+#include "SqlDialect.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+bool SqlDialect::isReservedName(const QString &name)
+{
+    static const QSet<QString> reserved = {
+        QStringLiteral("USER"),   QStringLiteral("TABLE"),  QStringLiteral("PLAN"),
+        QStringLiteral("NOT"),    QStringLiteral("ORDER"),  QStringLiteral("GROUP"),
+        QStringLiteral("DEFAULT"), QStringLiteral("CHECK"), QStringLiteral("COLUMN"),
+        QStringLiteral("FROM"),   QStringLiteral("WHERE"),  QStringLiteral("SELECT"),
+        QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("ALL"),
+        QStringLiteral("AND"),    QStringLiteral("OR"),     QStringLiteral("AS"),
+        QStringLiteral("IN"),     QStringLiteral("IS"),     QStringLiteral("NULL"),
+        QStringLiteral("ON"),     QStringLiteral("PRIMARY"), QStringLiteral("REFERENCES"),
+        QStringLiteral("UNIQUE"), QStringLiteral("WHEN"),   QStringLiteral("CASE"),
+        QStringLiteral("ELSE"),   QStringLiteral("END"),    QStringLiteral("THEN"),
+        QStringLiteral("TO"),     QStringLiteral("DESC"),   QStringLiteral("ASC"),
+        QStringLiteral("INDEX"),  QStringLiteral("KEY"),    QStringLiteral("VALUES"),
+    };
+    return reserved.contains(name.toUpper());
+}
+
+QString SqlDialect::quoteName(const QString &name)
+{
+    if (isReservedName(name))
+        return u'"' + name.toLower() + u'"';
+    return name;
+}
+
+QDate SqlDialect::toDate(const QVariant &value)
+{
+    if (value.isNull())
+        return QDate();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString s = value.toString().trimmed();
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDateTime SqlDialect::toDateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return QDateTime();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    QString s = value.toString().trimmed();
+    s.replace(u' ', u'T');
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QTime SqlDialect::toTime(const QVariant &value)
+{
+    if (value.isNull())
+        return QTime();
+    if (value.typeId() == QMetaType::QTime)
+        return value.toTime();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().time();
+    const QString s = value.toString().trimmed();
+    // A time alone, or the time part of a date-time text.
+    const QString timePart = s.size() > 10 && s.at(10) != u':' ? s.mid(11) : s;
+    QTime t = QTime::fromString(timePart.left(8), QStringLiteral("HH:mm:ss"));
+    if (!t.isValid())
+        t = QTime::fromString(timePart.left(5), QStringLiteral("HH:mm"));
+    return t;
+}
+
+QString SqlDialect::columnDefinition(const ColumnDef &column) const
+{
+    QString def = quoteName(column.name) + u' ' + columnType(column);
+    if (column.kind != ColumnKind::AutoInc) {
+        if (column.notNull)
+            def += QStringLiteral(" NOT NULL");
+        if (!column.defaultValue.isEmpty())
+            def += QStringLiteral(" DEFAULT ") + column.defaultValue;
+    }
+    return def;
+}
+
+QStringList SqlDialect::createIndexSql(const TableDef &table) const
+{
+    QStringList out;
+    for (const IndexDef &index : table.indexes) {
+        QStringList cols;
+        for (const QString &c : index.columns)
+            cols << quoteName(c);
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                        index.name,
+                        quoteName(table.name),
+                        cols.join(u','));
+    }
+    return out;
+}
+
+QString SqlDialect::createViewSql(const ViewDef &view) const
+{
+    return QStringLiteral("CREATE VIEW ") + view.name + QStringLiteral(" AS ") + view.selectText;
+}
+
+QString SqlDialect::dropViewSql(const QString &name) const
+{
+    return QStringLiteral("DROP VIEW IF EXISTS ") + name;
+}

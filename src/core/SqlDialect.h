@@ -1,0 +1,75 @@
+#pragma once
+
+#include "SchemaModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+// A column as the database's catalog describes it.
+struct ColumnInfo
+{
+    QString name;         // upper case
+    QString declaredType; // as the database reports it
+    ColumnKind kind = ColumnKind::Text;
+    int size = 0;         // characters of a text column
+    bool nullable = true;
+};
+
+// What differs between the two databases the program runs on: quoting, literals, column types
+// and the catalog. SQL text itself is written once in the subset both understand.
+class SqlDialect
+{
+public:
+    enum class Kind { File, Server };
+
+    virtual ~SqlDialect() = default;
+
+    virtual Kind kind() const = 0;
+    virtual QString productName() const = 0;
+
+    // Table and column names: reserved words are written "user", "table" (double quotes, lower
+    // case), which both databases take as the same object as the unquoted name.
+    static bool isReservedName(const QString &name);
+    static QString quoteName(const QString &name);
+
+    virtual QString dateLiteral(const QDate &date) const = 0;
+    virtual QString dateTimeLiteral(const QDateTime &dateTime) const = 0;
+    virtual QString timeLiteral(const QTime &time) const = 0;
+    // Values to bind for date columns, in the stored format of the database.
+    virtual QVariant dateValue(const QDate &date) const = 0;
+    virtual QVariant dateTimeValue(const QDateTime &dateTime) const = 0;
+    virtual QVariant timeValue(const QTime &time) const = 0;
+    // Reading back what either database returns for a date, date-time or time column.
+    static QDate toDate(const QVariant &value);
+    static QDateTime toDateTime(const QVariant &value);
+    static QTime toTime(const QVariant &value);
+
+    // A case-insensitive LIKE (Turkish rules) of an expression against a pattern literal.
+    virtual QString likeIgnoreCase(const QString &expression,
+                                   const QString &patternLiteral) const = 0;
+    static QString limitClause(int rows) { return QStringLiteral(" LIMIT %1").arg(rows); }
+
+    virtual QString columnType(const ColumnDef &column) const = 0;
+    virtual QStringList createTableSql(const TableDef &table) const = 0;
+    QStringList createIndexSql(const TableDef &table) const;
+    QString createViewSql(const ViewDef &view) const;
+    QString dropViewSql(const QString &name) const;
+    // Statements a new database needs before its tables (collations, domains).
+    virtual QStringList prepareDatabaseSql() const { return {}; }
+
+    // Catalog queries. Names come back upper-cased. The columns query takes the table name as
+    // its one bound value.
+    virtual QString tablesQuery() const = 0;
+    virtual QString viewsQuery() const = 0;
+    virtual QString columnsQuery() const = 0;
+    virtual QString indexesQuery() const = 0;
+    // Maps a declared column type of this database to the program's column kinds.
+    virtual ColumnKind kindOfType(const QString &declaredType, int *size) const = 0;
+
+protected:
+    QString columnDefinition(const ColumnDef &column) const;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+// The file database. Dates are ISO texts; text columns compare with the TRNOCASE collation
+// that TVelmoraDB registers on every connection.
+class SqliteDialect : public SqlDialect
+{
+public:
+    Kind kind() const override { return Kind::File; }
+    QString productName() const override { return QStringLiteral("SQLite"); }
+
+    QString dateLiteral(const QDate &date) const override;
+    QString dateTimeLiteral(const QDateTime &dateTime) const override;
+    QString timeLiteral(const QTime &time) const override;
+    QVariant dateValue(const QDate &date) const override;
+    QVariant dateTimeValue(const QDateTime &dateTime) const override;
+    QVariant timeValue(const QTime &time) const override;
+    QString likeIgnoreCase(const QString &expression,
+                           const QString &patternLiteral) const override;
+
+    QString columnType(const ColumnDef &column) const override;
+    QStringList createTableSql(const TableDef &table) const override;
+
+    QString tablesQuery() const override;
+    QString viewsQuery() const override;
+    QString columnsQuery() const override;
+    QString indexesQuery() const override;
+    ColumnKind kindOfType(const QString &declaredType, int *size) const override;
+
+    static constexpr const char *collationName = "TRNOCASE";
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The station folder: the files a station keeps for itself (Database.Ini, Tsr/, DB/, Errors/...).
+// Relative paths use '/' ('\' written by older sites is accepted); an existing file is found
+// whatever the case of its name, so "TSR/ADISYON.RPF" finds "Tsr/Adisyon.rpf".
+class StationFolder
+{
+public:
+    explicit StationFolder(const QString &root);
+
+    // --home DIR, else $VELMORA_HOME, else the user's application data folder.
+    static QString chooseRoot(const QString &homeArgument);
+
+    QString root() const { return m_root; }
+
+    // The absolute path of a relative one: the existing entry that matches it ignoring case
+    // where there is one, else the path as written under the root.
+    QString path(const QString &relative) const;
+    // Like path(), and creates the folders on the way to the file.
+    QString pathForWriting(const QString &relative) const;
+    // Creates a folder under the root when missing; true when it exists afterwards.
+    bool ensureFolder(const QString &relative) const;
+
+    static QString normalize(const QString &relative);
+
+private:
+    QString m_root;
+};

@@ -1,0 +1,324 @@
+#include "TVelmoraDB.h"
+
+#include "PostgresDialect.h"
+#include "SqliteDialect.h"
+#include "TurkishText.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+QString ConnectionParams::describe() const
+{
+    if (kind == SqlDialect::Kind::File)
+        return fileName;
+    QString s = user.isEmpty() ? host : user + u'@' + host;
+    if (port > 0)
+        s += u':' + QString::number(port);
+    return s + u'/' + databaseName;
+}
+
+// SQLite knows no Turkish case rules: the collation and the LIKE of the program are registered
+// on each connection.
+struct TVelmoraDB::SqliteExtras
+{
+    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    SqliteExtras() { collator.setCaseSensitivity(Qt::CaseInsensitive); }
+};
+
+static QString fromUtf16(const void *data, int bytes)
+{
+    return QString(reinterpret_cast<const QChar *>(data), bytes / 2);
+}
+
+static int compareTurkishNoCase(void *context, int lenA, const void *a, int lenB, const void *b)
+{
+    const QString sa = fromUtf16(a, lenA);
+    const QString sb = fromUtf16(b, lenB);
+    const QString fa = TurkishText::fold(sa);
+    const QString fb = TurkishText::fold(sb);
+    if (fa == fb)
+        return 0;
+    // Turkish alphabetical order where the collator tells the texts apart.
+    const int c = static_cast<QCollator *>(context)->compare(sa, sb);
+    if (c != 0)
+        return c;
+    return fa < fb ? -1 : 1;
+}
+
+// LIKE with % and _ on Turkish-folded texts.
+static bool likeMatch(const QString &pattern, int pi, const QString &text, int ti)
+{
+    while (pi < pattern.size()) {
+        const QChar p = pattern.at(pi);
+        if (p == u'%') {
+            while (pi < pattern.size() && pattern.at(pi) == u'%')
+                ++pi;
+            if (pi == pattern.size())
+                return true;
+            for (int k = ti; k <= text.size(); ++k)
+                if (likeMatch(pattern, pi, text, k))
+                    return true;
+            return false;
+        }
+        if (ti >= text.size())
+            return false;
+        if (p != u'_' && p != text.at(ti))
+            return false;
+        ++pi;
+        ++ti;
+    }
+    return ti == text.size();
+}
+
+static void trLikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL
+        || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *p = sqlite3_value_text16(argv[0]);
+    const QString pattern = TurkishText::fold(fromUtf16(p, sqlite3_value_bytes16(argv[0])));
+    const auto *t = sqlite3_value_text16(argv[1]);
+    const QString text = TurkishText::fold(fromUtf16(t, sqlite3_value_bytes16(argv[1])));
+    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0) ? 1 : 0);
+}
+
+TVelmoraDB::TVelmoraDB()
+    : m_connectionName(QStringLiteral("velmora-") + QUuid::createUuid().toString(QUuid::Id128))
+    , m_dialect(std::make_unique<SqliteDialect>())
+{}
+
+TVelmoraDB::~TVelmoraDB()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase TVelmoraDB::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool TVelmoraDB::isOpen() const
+{
+    return database().isOpen();
+}
+
+void TVelmoraDB::close()
+{
+    m_inTransaction = false;
+    {
+        QSqlDatabase db = database();
+        if (db.isValid())
+            db.close();
+    }
+    m_sqlite.reset();
+}
+
+bool TVelmoraDB::open(const ConnectionParams &params, QString *error, bool createFile)
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_params = params;
+    m_lastError.clear();
+    auto fail = [&](const QString &text) {
+        m_lastError = text;
+        if (error)
+            *error = text;
+        QSqlDatabase::database(m_connectionName, false).close();
+        return false;
+    };
+
+    if (params.kind == SqlDialect::Kind::File) {
+        m_dialect = std::make_unique<SqliteDialect>();
+        if (!createFile && !QFileInfo::exists(params.fileName))
+            return fail(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(params.fileName));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(params.fileName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            return fail(db.lastError().text());
+        QString why;
+        if (!configureSqlite(&why))
+            return fail(why);
+    } else {
+        m_dialect = std::make_unique<PostgresDialect>();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        db.setHostName(params.host);
+        if (params.port > 0)
+            db.setPort(params.port);
+        db.setUserName(params.user);
+        if (!params.password.isEmpty())
+            db.setPassword(params.password);
+        db.setDatabaseName(params.databaseName);
+        db.setConnectOptions(QStringLiteral("connect_timeout=45;application_name=velmora-pos"));
+        if (!db.open())
+            return fail(db.lastError().text());
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+    }
+    m_statementCount = 0;
+    return true;
+}
+
+bool TVelmoraDB::configureSqlite(QString *error)
+{
+    QSqlDatabase db = database();
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        *error = QStringLiteral("SQLite sürücüsüne erişilemedi.");
+        return false;
+    }
+    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
+    m_sqlite = std::make_unique<SqliteExtras>();
+    if (sqlite3_create_collation_v2(raw, SqliteDialect::collationName, SQLITE_UTF16,
+                                    &m_sqlite->collator, compareTurkishNoCase, nullptr)
+            != SQLITE_OK
+        || sqlite3_create_function_v2(raw, "TRLIKE", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                      nullptr, trLikeFunction, nullptr, nullptr, nullptr)
+               != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(raw));
+        return false;
+    }
+    QSqlQuery q(db);
+    // WAL lets the readers of other stations go on while one station writes.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !q.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool TVelmoraDB::run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error)
+{
+    if (m_willExecute)
+        m_willExecute(sql);
+    ++m_statementCount;
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        m_lastError = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        if (m_lastError.trimmed().isEmpty())
+            m_lastError = e.driverText();
+        if (error)
+            *error = m_lastError;
+    }
+    return ok;
+}
+
+bool TVelmoraDB::exec(const QString &sql, QString *error)
+{
+    return exec(sql, {}, error);
+}
+
+bool TVelmoraDB::exec(const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery q(database());
+    return run(q, sql, values, error);
+}
+
+QSqlQuery TVelmoraDB::query(const QString &sql, QString *error)
+{
+    return query(sql, {}, error);
+}
+
+QSqlQuery TVelmoraDB::query(const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    run(q, sql, values, error);
+    return q;
+}
+
+QVariant TVelmoraDB::scalar(const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery q = query(sql, values, error);
+    if (q.isActive() && q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+bool TVelmoraDB::transaction()
+{
+    if (m_willExecute)
+        m_willExecute(QStringLiteral("BEGIN"));
+    ++m_statementCount;
+    m_inTransaction = database().transaction();
+    return m_inTransaction;
+}
+
+bool TVelmoraDB::commit()
+{
+    ++m_statementCount;
+    m_inTransaction = false;
+    return database().commit();
+}
+
+bool TVelmoraDB::rollback()
+{
+    ++m_statementCount;
+    m_inTransaction = false;
+    return database().rollback();
+}
+
+static QStringList firstColumn(QSqlQuery q)
+{
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList TVelmoraDB::tables()
+{
+    return firstColumn(query(m_dialect->tablesQuery()));
+}
+
+QStringList TVelmoraDB::views()
+{
+    return firstColumn(query(m_dialect->viewsQuery()));
+}
+
+QStringList TVelmoraDB::indexes()
+{
+    return firstColumn(query(m_dialect->indexesQuery()));
+}
+
+bool TVelmoraDB::hasTable(const QString &name)
+{
+    return tables().contains(name.toUpper());
+}
+
+QList<ColumnInfo> TVelmoraDB::columns(const QString &table)
+{
+    QList<ColumnInfo> out;
+    QSqlQuery q = query(m_dialect->columnsQuery(), {table});
+    while (q.next()) {
+        ColumnInfo c;
+        c.name = q.value(0).toString();
+        c.declaredType = q.value(1).toString();
+        c.nullable = q.value(2).toInt() == 0;
+        c.kind = q.value(3).toInt() == 1 ? ColumnKind::AutoInc
+                                         : m_dialect->kindOfType(c.declaredType, &c.size);
+        out << c;
+    }
+    return out;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+// Where a connection goes: a database file, or a database on a PostgreSQL server.
+struct ConnectionParams
+{
+    SqlDialect::Kind kind = SqlDialect::Kind::File;
+    QString fileName;     // file database: absolute path
+    QString host;         // server: name, address or socket folder
+    int port = 0;         // 0: the default port
+    QString user;
+    QString password;     // empty: the server's password file or peer login
+    QString databaseName;
+
+    // The text shown to the user: the file, or user@host/database. Never the password.
+    QString describe() const;
+};
+
+// The program's connection to its database. Every statement the program sends goes through
+// here, so the dialect, the statement counter and the SQL echo see all of them.
+class TVelmoraDB
+{
+public:
+    TVelmoraDB();
+    ~TVelmoraDB();
+    TVelmoraDB(const TVelmoraDB &) = delete;
+    TVelmoraDB &operator=(const TVelmoraDB &) = delete;
+
+    // Opens the connection. A file database is created when missing only if createFile.
+    bool open(const ConnectionParams &params, QString *error, bool createFile = false);
+    void close();
+    bool isOpen() const;
+    const ConnectionParams &params() const { return m_params; }
+    SqlDialect::Kind kind() const { return m_params.kind; }
+    const SqlDialect &dialect() const { return *m_dialect; }
+    QSqlDatabase database() const;
+    QString lastError() const { return m_lastError; }
+
+    // A statement that returns no rows. False on failure, with the database's text in error.
+    bool exec(const QString &sql, QString *error = nullptr);
+    bool exec(const QString &sql, const QVariantList &values, QString *error = nullptr);
+    // A query; the result is active on success and positioned before the first row.
+    QSqlQuery query(const QString &sql, QString *error = nullptr);
+    QSqlQuery query(const QString &sql, const QVariantList &values, QString *error = nullptr);
+    // The first column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
+
+    bool transaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Catalog (names upper-cased).
+    QStringList tables();
+    QStringList views();
+    QList<ColumnInfo> columns(const QString &table);
+    QStringList indexes();
+    bool hasTable(const QString &name);
+
+    // Statements sent since the connection was made; tests read it.
+    quint64 statementCount() const { return m_statementCount; }
+    // Called with the text of every statement before it is sent.
+    void setWillExecute(std::function<void(const QString &)> hook) { m_willExecute = std::move(hook); }
+
+private:
+    bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error);
+    bool configureSqlite(QString *error);
+
+    QString m_connectionName;
+    ConnectionParams m_params;
+    std::unique_ptr<SqlDialect> m_dialect;
+    quint64 m_statementCount = 0;
+    bool m_inTransaction = false;
+    QString m_lastError;
+    std::function<void(const QString &)> m_willExecute;
+    struct SqliteExtras;
+    std::unique_ptr<SqliteExtras> m_sqlite;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Everything the program says to or asks of the user passes through this interface: the
+// program installs the window implementation, tests a scripted one. Texts arrive translated.
+class UserInteraction
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+    enum class MessageKind { Info, Warning, Error };
+
+    virtual ~UserInteraction() = default;
+
+    virtual void showMessage(MessageKind kind, const QString &text) = 0;
+    virtual bool askYesNo(const QString &text) = 0;
+    virtual Answer askYesNoCancel(const QString &text) = 0;
+    // A line of text; false when the user cancelled.
+    virtual bool inputText(const QString &caption, const QString &prompt, QString *value) = 0;
+    // A secret: shown hidden, never recorded anywhere.
+    virtual bool inputPassword(const QString &caption, const QString &prompt, QString *value) = 0;
+    // One entry of a list; -1 when cancelled.
+    virtual int pickFromList(const QString &caption, const QStringList &items, int current) = 0;
+    // Status bar panel 0 (messages) or 1 (the login line).
+    virtual void setStatus(int panel, const QString &text) = 0;
+    // Long work: a wait cursor while busy.
+    virtual void setBusy(bool busy) = 0;
+};

@@ -1,0 +1,113 @@
+#include "QtUserInteraction.h"
+
+#include "TFSDM.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+static QWidget *activeParent()
+{
+    return QApplication::activeWindow();
+}
+
+static QString boxText(const QString &text)
+{
+    // Messages written for the old platform break lines with a lone carriage return.
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
+void QtUserInteraction::showMessage(MessageKind kind, const QString &text)
+{
+    const QString title = TFSDM::applicationTitle;
+    switch (kind) {
+    case MessageKind::Info:
+        QMessageBox::information(activeParent(), title, boxText(text));
+        break;
+    case MessageKind::Warning:
+        QMessageBox::warning(activeParent(), title, boxText(text));
+        break;
+    case MessageKind::Error:
+        QMessageBox::critical(activeParent(), title, boxText(text));
+        break;
+    }
+}
+
+bool QtUserInteraction::askYesNo(const QString &text)
+{
+    return QMessageBox::question(activeParent(), TFSDM::applicationTitle, boxText(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+UserInteraction::Answer QtUserInteraction::askYesNoCancel(const QString &text)
+{
+    const auto b = QMessageBox::question(activeParent(), TFSDM::applicationTitle, boxText(text),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Cancel);
+    if (b == QMessageBox::Yes)
+        return Answer::Yes;
+    if (b == QMessageBox::No)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+bool QtUserInteraction::inputText(const QString &caption, const QString &prompt, QString *value)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Normal,
+                                            *value, &ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+bool QtUserInteraction::inputPassword(const QString &caption, const QString &prompt,
+                                      QString *value)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Password,
+                                            QString(), &ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+int QtUserInteraction::pickFromList(const QString &caption, const QStringList &items, int current)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getItem(activeParent(), caption, caption, items,
+                                            qMax(0, current), false, &ok);
+    return ok ? int(items.indexOf(v)) : -1;
+}
+
+void QtUserInteraction::setStatus(int panel, const QString &text)
+{
+    if (panel < 0 || panel > 1)
+        return;
+    m_pending[panel] = text;
+    if (m_panels[panel])
+        m_panels[panel]->setText(text);
+}
+
+void QtUserInteraction::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtUserInteraction::setStatusPanels(QLabel *panel0, QLabel *panel1)
+{
+    m_panels[0] = panel0;
+    m_panels[1] = panel1;
+    for (int i = 0; i < 2; ++i)
+        if (m_panels[i])
+            m_panels[i]->setText(m_pending[i]);
+}

@@ -1,0 +1,1 @@
+// The logic library's anchor: its folders fill it as they grow.

@@ -1,0 +1,84 @@
+#include "TFMain.h"
+
+#include "CompanyDatabase.h"
+#include "QtUserInteraction.h"
+#include "TFDYSec.h"
+#include "TFSDM.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
+    : QMainWindow(parent)
+    , m_sdm(sdm)
+    , m_ui(ui)
+{
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(TFSDM::applicationTitle);
+    resize(1024, 700);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto *layout = new QVBoxLayout(central);
+    auto *title = new QLabel(TFSDM::applicationTitle, central);
+    title->setObjectName(QStringLiteral("LblTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont f = title->font();
+    f.setPointSize(f.pointSize() * 2);
+    f.setBold(true);
+    title->setFont(f);
+    layout->addWidget(title);
+    setCentralWidget(central);
+
+    MenuAyarlar = menuBar()->addMenu(sdm.Translate(QStringLiteral("Ayarlar")));
+    MenuAyarlar->setObjectName(QStringLiteral("MnAyarlar"));
+    QMenu *dbMenu = MenuAyarlar->addMenu(sdm.Translate(QStringLiteral("Veritabanı İşlemleri")));
+    dbMenu->setObjectName(QStringLiteral("MnVeritabaniIslemleri"));
+    MnVeritabaniBelirle = dbMenu->addAction(sdm.Translate(QStringLiteral("Veritabanını Belirle")));
+    MnVeritabaniBelirle->setObjectName(QStringLiteral("MnVeritabaniBelirle"));
+    MnYeniVeritabani = dbMenu->addAction(sdm.Translate(QStringLiteral("Yeni Veritabanı Yarat")));
+    MnYeniVeritabani->setObjectName(QStringLiteral("MnYeniVeritabani"));
+    connect(MnVeritabaniBelirle, &QAction::triggered, this, &TFMain::MnVeritabaniBelirleClick);
+    connect(MnYeniVeritabani, &QAction::triggered, this, &TFMain::MnYeniVeritabaniClick);
+
+    QStatusBar *sb = statusBar();
+    sb->setObjectName(QStringLiteral("SB"));
+    SBPanel0 = new QLabel(sb);
+    SBPanel0->setObjectName(QStringLiteral("SBPanel0"));
+    SBPanel1 = new QLabel(sb);
+    SBPanel1->setObjectName(QStringLiteral("SBPanel1"));
+    sb->addWidget(SBPanel0, 1);
+    sb->addPermanentWidget(SBPanel1);
+    if (m_ui)
+        m_ui->setStatusPanels(SBPanel0, SBPanel1);
+    m_sdm.ShowLoginStatus();
+}
+
+TFMain::~TFMain()
+{
+    if (m_ui)
+        m_ui->setStatusPanels(nullptr, nullptr);
+}
+
+void TFMain::MnVeritabaniBelirleClick()
+{
+    if (!m_sdm.AskSystemPassword())
+        return;
+    TFDYSec dialog(m_sdm, this);
+    dialog.exec();
+    // Leaving the window without a choice keeps the database that was open.
+    if (!m_sdm.connection.configured && m_sdm.DB.isOpen())
+        m_sdm.connection.configured = true;
+    m_sdm.ShowLoginStatus();
+}
+
+void TFMain::MnYeniVeritabaniClick()
+{
+    if (!m_sdm.AskSystemPassword())
+        return;
+    CompanyDatabase company(m_sdm);
+    company.CreateCompanyDatabase();
+    m_sdm.ShowLoginStatus();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QtUserInteraction;
+class TFSDM;
+
+// The main window: the menu, the work area and the status bar "SB" with the message panel (0)
+// and the login line (1).
+class TFMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent = nullptr);
+    ~TFMain() override;
+
+    QLabel *SBPanel0 = nullptr;
+    QLabel *SBPanel1 = nullptr;
+    QMenu *MenuAyarlar = nullptr;
+    QAction *MnVeritabaniBelirle = nullptr;
+    QAction *MnYeniVeritabani = nullptr;
+
+    void MnVeritabaniBelirleClick();
+    void MnYeniVeritabaniClick();
+
+private:
+    TFSDM &m_sdm;
+    QtUserInteraction *m_ui;
+};

@@ -1,0 +1,87 @@
+#include "ScriptedUserInteraction.h"
+
+ScriptedUserInteraction &ScriptedUserInteraction::answer(const QVariant &value)
+{
+    pending.append(value);
+    return *this;
+}
+
+bool ScriptedUserInteraction::take(const QString &what, QVariant *value)
+{
+    questions << what;
+    if (pending.isEmpty()) {
+        unexpected << what;
+        return false;
+    }
+    *value = pending.takeFirst();
+    return true;
+}
+
+void ScriptedUserInteraction::showMessage(MessageKind kind, const QString &text)
+{
+    messages.append({kind, text});
+}
+
+bool ScriptedUserInteraction::askYesNo(const QString &text)
+{
+    QVariant v;
+    return take(text, &v) && v.toBool();
+}
+
+UserInteraction::Answer ScriptedUserInteraction::askYesNoCancel(const QString &text)
+{
+    QVariant v;
+    if (!take(text, &v))
+        return Answer::Cancel;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? Answer::Yes : Answer::No;
+    return Answer(v.toInt());
+}
+
+bool ScriptedUserInteraction::inputText(const QString &caption, const QString &prompt,
+                                        QString *value)
+{
+    QVariant v;
+    if (!take(caption + QStringLiteral(" / ") + prompt, &v) || !v.isValid())
+        return false;
+    *value = v.toString();
+    return true;
+}
+
+bool ScriptedUserInteraction::inputPassword(const QString &caption, const QString &prompt,
+                                            QString *value)
+{
+    return inputText(caption, prompt, value);
+}
+
+int ScriptedUserInteraction::pickFromList(const QString &caption, const QStringList &, int)
+{
+    QVariant v;
+    if (!take(caption, &v) || !v.isValid())
+        return -1;
+    return v.toInt();
+}
+
+void ScriptedUserInteraction::setStatus(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < 2)
+        status[panel] = text;
+    statusHistory << text;
+}
+
+QStringList ScriptedUserInteraction::messageTexts() const
+{
+    QStringList out;
+    for (const auto &m : messages)
+        out << m.second;
+    return out;
+}
+
+void ScriptedUserInteraction::clear()
+{
+    messages.clear();
+    questions.clear();
+    unexpected.clear();
+    statusHistory.clear();
+    pending.clear();
+}

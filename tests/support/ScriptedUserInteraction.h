@@ -1,0 +1,42 @@
+#pragma once
+
+#include "UserInteraction.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QVariant>
+
+// Answers questions from a script, in order, and records every text shown. A question the
+// script has no answer for is recorded in unexpected and answered No / cancelled.
+class ScriptedUserInteraction : public UserInteraction
+{
+public:
+    void showMessage(MessageKind kind, const QString &text) override;
+    bool askYesNo(const QString &text) override;
+    Answer askYesNoCancel(const QString &text) override;
+    bool inputText(const QString &caption, const QString &prompt, QString *value) override;
+    bool inputPassword(const QString &caption, const QString &prompt, QString *value) override;
+    int pickFromList(const QString &caption, const QStringList &items, int current) override;
+    void setStatus(int panel, const QString &text) override;
+    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+
+    // Queue answers: bool for yes/no, Answer for yes/no/cancel, QString for inputs (an
+    // invalid QVariant cancels an input), int for list picks.
+    ScriptedUserInteraction &answer(const QVariant &value);
+    ScriptedUserInteraction &answer(Answer value) { return answer(QVariant::fromValue(int(value))); }
+
+    QList<QPair<MessageKind, QString>> messages;
+    QStringList questions;
+    QStringList unexpected;
+    QString status[2];
+    QStringList statusHistory;
+    QList<QVariant> pending;
+    int busyDepth = 0;
+
+    QStringList messageTexts() const;
+    void clear();
+
+private:
+    bool take(const QString &what, QVariant *value);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FixedClock.h"
+#include "ScriptedUserInteraction.h"
+#include "StationFolder.h"
+#include "TFSDM.h"
+#include "TVelmoraDB.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// A station folder in a temporary directory, with its own company database: an SQLite file,
+// or a PostgreSQL database made for the test (and dropped after it) on the server that
+// VELMORA_TEST_PG names ("host=/run/pg port=5432 user=postgres [password=...]").
+class TestStation
+{
+public:
+    enum class Backend { Sqlite, Postgres };
+
+    // Rows "sqlite" and "postgres" for a test's _data() function.
+    static void addBackendRows();
+    static bool postgresAvailable();
+    static ConnectionParams postgresAdmin();
+    static Backend backendFromName(const QString &name);
+
+    explicit TestStation(Backend backend, bool createDatabase = true);
+    ~TestStation();
+
+    // Database.Ini naming this station's database.
+    void writeConnectionIni();
+    // A fresh system data module for the station (the previous one is destroyed first).
+    TFSDM &newSdm(const QString &stationName = QStringLiteral("KASA1"));
+    // Connects and runs the start-up of the system data module.
+    bool start(const QString &stationName = QStringLiteral("KASA1"));
+    // A second connection to the same database, for looking at what the program wrote.
+    std::unique_ptr<TVelmoraDB> openDirect();
+    QString path(const QString &relative) const { return station.path(relative); }
+
+    Backend backend;
+    QTemporaryDir dir;
+    StationFolder station;
+    ScriptedUserInteraction ui;
+    FixedClock clock;
+    ConnectionParams params;
+    std::unique_ptr<TFSDM> sdm;
+
+private:
+    QString m_pgDatabase;
+};
+
+// In a test function with a "backend" column: the backend, or the row skipped when the
+// server database is not available.
+#define VELMORA_BACKEND(var)                                                                       \
+    QFETCH(QString, backend);                                                                      \
+    if (backend == QLatin1String("postgres") && !TestStation::postgresAvailable())                 \
+        QSKIP("VELMORA_TEST_PG is not set");                                                       \
+    const TestStation::Backend var = TestStation::backendFromName(backend)
