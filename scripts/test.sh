@@ -26,5 +26,5 @@ trap cleanup EXIT
 export VELMORA_TEST_PG="host=$pgdir port=$port user=postgres"
 echo "PostgreSQL test server: $VELMORA_TEST_PG"
 
-cd build
+cd "${VELMORA_BUILD_DIR:-build}"
 ctest --output-on-failure --timeout 300 "$@"
