@@ -1,4 +1,84 @@
+// The main window and the database selection window, shown offscreen on fresh station folders.
+
+#include "TestStation.h"
+
+#include "DemoData.h"
+#include "QtUserInteraction.h"
+#include "TFDYSec.h"
+#include "TFMain.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void empty() {} };
-QTEST_MAIN(T)
+
+class TestTFMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mainWindowOnAFreshDemoStation()
+    {
+        QTemporaryDir dir;
+        const StationFolder station(dir.path());
+        FixedClock clock;
+        QString error;
+        QVERIFY2(DemoData::Prepare(station, clock, &error), qPrintable(error));
+        QtUserInteraction ui;
+        TFSDM sdm(station, ui, clock, {QStringLiteral("KASA1"), QStringLiteral("tester")});
+        QVERIFY(sdm.Start({}));
+
+        TFMain window(sdm, &ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.objectName(), QStringLiteral("FMain"));
+        QCOMPARE(window.statusBar()->objectName(), QStringLiteral("SB"));
+        auto *login = window.findChild<QLabel *>(QStringLiteral("SBPanel1"));
+        QVERIFY(login);
+        QVERIFY2(login->text().startsWith(QStringLiteral("14.12.2026 :  (0) Logged In ")),
+                 qPrintable(login->text()));
+        QVERIFY(login->text().contains(station.path(QStringLiteral("DB/VELMORA.db"))));
+        // Messages of the status panel 0 reach the window.
+        sdm.ShowStatus(QStringLiteral("Hazır"));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("SBPanel0"))->text(), QStringLiteral("Hazır"));
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("MnVeritabaniBelirle")));
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("MnYeniVeritabani")));
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT OTELADI FROM OTEL")).toString(),
+                 QStringLiteral("Velmora Resort"));
+    }
+
+    void selectionWindowOnANewStation()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QFile::remove(st.path(QStringLiteral("Database.Ini")));
+        TFSDM &sdm = st.newSdm();
+        TFDYSec dialog(sdm);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Database Seç"));
+        // The server kind is the default; its list stays empty without a server name.
+        QCOMPARE(dialog.PageControl->currentIndex(), 1);
+        QVERIFY(st.ui.messages.isEmpty());
+        QCOMPARE(dialog.EPassword->echoMode(), QLineEdit::Password);
+        dialog.rgAktifDatabase->button(0)->click();
+        QCOMPARE(dialog.PageControl->currentIndex(), 0);
+        QCOMPARE(dialog.FileList->count(), 1);
+        QCOMPARE(dialog.FileList->item(0)->text(), QStringLiteral("TEST.db"));
+
+        st.ui.answer(true);
+        QTest::mouseClick(dialog.BtnSec, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(sdm.DB.isOpen());
+        QVERIFY(sdm.connection.configured);
+    }
+};
+
+QTEST_MAIN(TestTFMain)
 #include "tst_TFMain.moc"

@@ -50,12 +50,11 @@ TestStation::TestStation(Backend b, bool createDatabase)
     if (backend == Backend::Sqlite) {
         params.kind = SqlDialect::Kind::File;
         params.fileName = station.pathForWriting(QStringLiteral("DB/TEST.db"));
-        if (createDatabase) {
-            TVelmoraDB db;
-            QString error;
-            if (!db.open(params, &error, true) || !DefaultObjects::ensure(db, &error))
-                qFatal("test database: %s", qPrintable(error));
-        }
+        TVelmoraDB db;
+        QString error;
+        if (!db.open(params, &error, true)
+            || (createDatabase && !DefaultObjects::ensure(db, &error)))
+            qFatal("test database: %s", qPrintable(error));
     } else {
         params = postgresAdmin();
         m_pgDatabase = QStringLiteral("vt_")

@@ -25,6 +25,7 @@ public:
     static ConnectionParams postgresAdmin();
     static Backend backendFromName(const QString &name);
 
+    // createDatabase false leaves the database empty, without the default objects.
     explicit TestStation(Backend backend, bool createDatabase = true);
     ~TestStation();
 
@@ -53,7 +54,7 @@ private:
 // In a test function with a "backend" column: the backend, or the row skipped when the
 // server database is not available.
 #define VELMORA_BACKEND(var)                                                                       \
-    QFETCH(QString, backend);                                                                      \
-    if (backend == QLatin1String("postgres") && !TestStation::postgresAvailable())                 \
+    const QString var##Name = *static_cast<QString *>(QTest::qData("backend", ::qMetaTypeId<QString>())); \
+    if (var##Name == QLatin1String("postgres") && !TestStation::postgresAvailable())               \
         QSKIP("VELMORA_TEST_PG is not set");                                                       \
-    const TestStation::Backend var = TestStation::backendFromName(backend)
+    const TestStation::Backend var = TestStation::backendFromName(var##Name)
