@@ -19,6 +19,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// Saves a picture of a window when VELMORA_SCREENSHOTS names a folder.
+void screenshot(QWidget &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
 class TestTFMain : public QObject
 {
     Q_OBJECT
@@ -52,6 +64,7 @@ private slots:
         QVERIFY(window.findChild<QAction *>(QStringLiteral("MnYeniVeritabani")));
         QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT OTELADI FROM OTEL")).toString(),
                  QStringLiteral("Velmora Resort"));
+        screenshot(window, QStringLiteral("FMain"));
     }
 
     void selectionWindowOnANewStation()
@@ -71,6 +84,7 @@ private slots:
         QCOMPARE(dialog.PageControl->currentIndex(), 0);
         QCOMPARE(dialog.FileList->count(), 1);
         QCOMPARE(dialog.FileList->item(0)->text(), QStringLiteral("TEST.db"));
+        screenshot(dialog, QStringLiteral("FDYSec"));
 
         st.ui.answer(true);
         QTest::mouseClick(dialog.BtnSec, Qt::LeftButton);
