@@ -1,7 +1,9 @@
 // The program entry: the station folder, the system data module, the main window.
 
+#include "DefaultLayouts.h"
 #include "DemoData.h"
 #include "QtUserInteraction.h"
+#include "RenderCommand.h"
 #include "StationFolder.h"
 #include "TFDYSec.h"
 #include "TFMain.h"
@@ -11,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,6 +22,12 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    if (argc > 1 && qstrcmp(argv[1], "render") == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunRenderCommand(QCoreApplication::arguments().mid(2), out, err);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora-pos"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -68,6 +77,7 @@ int main(int argc, char *argv[])
     };
     if (!sdm.Start(parser.positionalArguments()))
         return 1;
+    DefaultLayouts::InstallDefaultLayouts(station);
 
     TFMain mainWindow(sdm, &ui);
     mainWindow.show();
