@@ -111,7 +111,9 @@ QString SettingsStore::ReadIniSetting(const QString &file, const QString &sectio
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
     const bool cacheable = !isConnectionFile(file);
-    const QString name = cacheName(s, k);
+    // Two INI files may hold the same section and key (Date.Ini and Hotel.ini): the file is
+    // part of the cache name, so neither is served the other's value.
+    const QString name = TurkishText::fold(file) + u'|' + cacheName(s, k);
     if (cacheable && m_cacheActive) {
         const auto it = m_cache.constFind(name);
         if (it != m_cache.constEnd())
@@ -142,6 +144,7 @@ void SettingsStore::WriteIniSetting(const QString &file, const QString &section,
         return; // never overwrite a file that could not be read
     ini.setValue(s, k, value);
     ini.save(isConnectionFile(file));
+    m_cache.remove(TurkishText::fold(file) + u'|' + cacheName(s, k));
 }
 
 QString SettingsStore::ReadTnmSetting(const QString &file, const QString &section,

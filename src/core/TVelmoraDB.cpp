@@ -248,6 +248,11 @@ QSqlQuery TVelmoraDB::query(const QString &sql, const QVariantList &values, QStr
     return q;
 }
 
+bool TVelmoraDB::execQuery(QSqlQuery &q, const QString &sql, QString *error)
+{
+    return run(q, sql, {}, error);
+}
+
 QVariant TVelmoraDB::scalar(const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery q = query(sql, values, error);

@@ -52,6 +52,9 @@ public:
     // A query; the result is active on success and positioned before the first row.
     QSqlQuery query(const QString &sql, QString *error = nullptr);
     QSqlQuery query(const QString &sql, const QVariantList &values, QString *error = nullptr);
+    // Runs a statement on a query the caller set up (a scrollable cursor, a work query kept
+    // open for its reader); the statement is counted and seen by the will-execute hook.
+    bool execQuery(QSqlQuery &q, const QString &sql, QString *error = nullptr);
     // The first column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
 

@@ -22,6 +22,16 @@ public:
     virtual bool inputPassword(const QString &caption, const QString &prompt, QString *value) = 0;
     // One entry of a list; -1 when cancelled.
     virtual int pickFromList(const QString &caption, const QStringList &items, int current) = 0;
+    // A check list: checked holds the ticks on the way in and out. False when cancelled.
+    // (Implementations that never show one answer "cancelled".)
+    virtual bool pickChecked(const QString &caption, const QStringList &items,
+                             QList<bool> *checked)
+    {
+        Q_UNUSED(caption)
+        Q_UNUSED(items)
+        Q_UNUSED(checked)
+        return false;
+    }
     // Status bar panel 0 (messages) or 1 (the login line).
     virtual void setStatus(int panel, const QString &text) = 0;
     // Long work: a wait cursor while busy.

@@ -217,6 +217,24 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("Kolonlar"), QStringLiteral("Genislik")), QStringLiteral("80"));
     }
 
+    void iniFilesDoNotShareCachedValues()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        TFSDM &sdm = st.newSdm();
+        const QString section = QStringLiteral("Otel");
+        const QString key = QStringLiteral("Program Tarihi");
+        sdm.WriteIniSetting(QStringLiteral("Date"), section, key, QStringLiteral("46370"));
+        sdm.WriteIniSetting(QStringLiteral("Hotel"), section, key, QStringLiteral("14.12.2026"));
+        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Date"), section, key, QString()),
+                 QStringLiteral("46370"));
+        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Hotel"), section, key, QString()),
+                 QStringLiteral("14.12.2026"));
+        // A write is seen by the next read of the same process.
+        sdm.WriteIniSetting(QStringLiteral("Date"), section, key, QStringLiteral("46371"));
+        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Date"), section, key, QString()),
+                 QStringLiteral("46371"));
+    }
+
     void connectionFileIsNeverCached()
     {
         TestStation st(TestStation::Backend::Sqlite);

@@ -21,7 +21,9 @@ private slots:
         QVERIFY(st.start(QStringLiteral("KASA1")));
         // The only notices are those of the business date, which a new test database lacks.
         for (const QString &text : st.ui.messageTexts())
-            QVERIFY2(text.startsWith(QLatin1String("Tarih")), qPrintable(text));
+            QVERIFY2(text.startsWith(QLatin1String("Tarih"))
+                         || text.startsWith(QStringLiteral("Günün Tarihi Okunmadı")),
+                     qPrintable(text));
         auto db = st.openDirect();
 
         // One row per setting read: no duplicates, and the defaults as given.

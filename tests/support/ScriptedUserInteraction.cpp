@@ -62,6 +62,21 @@ int ScriptedUserInteraction::pickFromList(const QString &caption, const QStringL
     return v.toInt();
 }
 
+bool ScriptedUserInteraction::pickChecked(const QString &caption, const QStringList &items,
+                                          QList<bool> *checked)
+{
+    offeredItems = items;
+    offeredChecks = *checked;
+    QVariant v;
+    if (!take(caption, &v) || !v.isValid())
+        return false;
+    const QStringList ticked = v.toStringList();
+    checked->clear();
+    for (const QString &item : items)
+        checked->append(ticked.contains(item));
+    return true;
+}
+
 void ScriptedUserInteraction::setStatus(int panel, const QString &text)
 {
     if (panel >= 0 && panel < 2)

@@ -18,6 +18,9 @@ public:
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
     bool inputPassword(const QString &caption, const QString &prompt, QString *value) override;
     int pickFromList(const QString &caption, const QStringList &items, int current) override;
+    // Answered with a QStringList: the items to tick (an invalid QVariant cancels).
+    bool pickChecked(const QString &caption, const QStringList &items,
+                     QList<bool> *checked) override;
     void setStatus(int panel, const QString &text) override;
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
@@ -32,6 +35,8 @@ public:
     QString status[2];
     QStringList statusHistory;
     QList<QVariant> pending;
+    QStringList offeredItems;  // the last check list, as it was offered
+    QList<bool> offeredChecks;
     int busyDepth = 0;
 
     QStringList messageTexts() const;

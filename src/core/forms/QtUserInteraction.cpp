@@ -3,10 +3,14 @@
 #include "TFSDM.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 static QWidget *activeParent()
 {
@@ -84,6 +88,32 @@ int QtUserInteraction::pickFromList(const QString &caption, const QStringList &i
     const QString v = QInputDialog::getItem(activeParent(), caption, caption, items,
                                             qMax(0, current), false, &ok);
     return ok ? int(items.indexOf(v)) : -1;
+}
+
+bool QtUserInteraction::pickChecked(const QString &caption, const QStringList &items,
+                                    QList<bool> *checked)
+{
+    QDialog dialog(activeParent());
+    dialog.setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("CheckList"));
+    for (int i = 0; i < items.size(); ++i) {
+        auto *item = new QListWidgetItem(items.at(i), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(i < checked->size() && checked->at(i) ? Qt::Checked : Qt::Unchecked);
+    }
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    checked->clear();
+    for (int i = 0; i < list->count(); ++i)
+        checked->append(list->item(i)->checkState() == Qt::Checked);
+    return true;
 }
 
 void QtUserInteraction::setStatus(int panel, const QString &text)

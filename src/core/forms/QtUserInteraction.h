@@ -18,6 +18,8 @@ public:
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
     bool inputPassword(const QString &caption, const QString &prompt, QString *value) override;
     int pickFromList(const QString &caption, const QStringList &items, int current) override;
+    bool pickChecked(const QString &caption, const QStringList &items,
+                     QList<bool> *checked) override;
     void setStatus(int panel, const QString &text) override;
     void setBusy(bool busy) override;
 

@@ -3,6 +3,7 @@
 #include "CompanyDatabase.h"
 #include "QtUserInteraction.h"
 #include "TFDYSec.h"
+#include "TFPrgTarih.h"
 #include "TFSDM.h"
 
 #include <QLabel>
@@ -32,6 +33,8 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     layout->addWidget(title);
     setCentralWidget(central);
 
+    // "MM" names the main menu for its caption translations (Lng/FPOSFMainMM.Ln2).
+    menuBar()->setObjectName(QStringLiteral("MM"));
     MenuAyarlar = menuBar()->addMenu(sdm.Translate(QStringLiteral("Ayarlar")));
     MenuAyarlar->setObjectName(QStringLiteral("MnAyarlar"));
     QMenu *dbMenu = MenuAyarlar->addMenu(sdm.Translate(QStringLiteral("Veritabanı İşlemleri")));
@@ -42,6 +45,10 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     MnYeniVeritabani->setObjectName(QStringLiteral("MnYeniVeritabani"));
     connect(MnVeritabaniBelirle, &QAction::triggered, this, &TFMain::MnVeritabaniBelirleClick);
     connect(MnYeniVeritabani, &QAction::triggered, this, &TFMain::MnYeniVeritabaniClick);
+    MnProgramTarihi = MenuAyarlar->addAction(
+        sdm.Translate(QStringLiteral("Program Tarihi Değiştir")));
+    MnProgramTarihi->setObjectName(QStringLiteral("MnProgramTarihi"));
+    connect(MnProgramTarihi, &QAction::triggered, this, &TFMain::MnProgramTarihiClick);
 
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("SB"));
@@ -81,4 +88,13 @@ void TFMain::MnYeniVeritabaniClick()
     CompanyDatabase company(m_sdm);
     company.CreateCompanyDatabase();
     m_sdm.ShowLoginStatus();
+}
+
+void TFMain::MnProgramTarihiClick()
+{
+    if (!m_sdm.AskSystemPassword())
+        return;
+    TFPrgTarih dialog(m_sdm, this);
+    dialog.exec();
+    m_sdm.ShowLoginStatus(); // the login line shows the program date
 }

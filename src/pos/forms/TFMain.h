@@ -22,9 +22,11 @@ public:
     QMenu *MenuAyarlar = nullptr;
     QAction *MnVeritabaniBelirle = nullptr;
     QAction *MnYeniVeritabani = nullptr;
+    QAction *MnProgramTarihi = nullptr;
 
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
+    void MnProgramTarihiClick();
 
 private:
     TFSDM &m_sdm;
