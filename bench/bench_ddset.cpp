@@ -1,0 +1,208 @@
+// Opens a TDDSet of 10,000 rows and posts 1,000 edits with audit lines, on a fresh SQLite file
+// and, when VELMORA_TEST_PG names a server ("host=... port=... user=... [password=...]"), on a
+// throwaway PostgreSQL database. Prints rows per second of the open, posts per second, and the
+// statements each post sent (the aim: one for the row plus one for its audit line).
+
+#include "DefaultObjects.h"
+#include "SqlText.h"
+#include "StationFolder.h"
+#include "TDDSet.h"
+#include "TFSDM.h"
+#include "UserInteraction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int tableRows = 10000;
+constexpr int posts = 1000;
+
+class SilentUserInteraction : public UserInteraction
+{
+public:
+    void showMessage(MessageKind, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString &) override { return false; }
+    Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
+    bool inputText(const QString &, const QString &, QString *) override { return false; }
+    bool inputPassword(const QString &, const QString &, QString *) override { return false; }
+    int pickFromList(const QString &, const QStringList &, int) override { return -1; }
+    void setStatus(int, const QString &) override {}
+    void setBusy(bool) override {}
+};
+
+ConnectionParams postgresAdmin()
+{
+    ConnectionParams p;
+    p.kind = SqlDialect::Kind::Server;
+    p.databaseName = QStringLiteral("postgres");
+    const QStringList parts
+        = qEnvironmentVariable("VELMORA_TEST_PG").split(u' ', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QString key = part.section(u'=', 0, 0);
+        const QString value = part.section(u'=', 1);
+        if (key == QLatin1String("host"))
+            p.host = value;
+        else if (key == QLatin1String("port"))
+            p.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            p.user = value;
+        else if (key == QLatin1String("password"))
+            p.password = value;
+    }
+    return p;
+}
+
+bool fillTable(TVelmoraDB &db, QString *error)
+{
+    using namespace Col;
+    const TableDef table{QStringLiteral("BENCHSTOK"),
+                         {integer(QStringLiteral("STOKID"), true),
+                          text(QStringLiteral("KODU"), 15),
+                          text(QStringLiteral("ADI"), 50),
+                          currency(QStringLiteral("FIYAT")),
+                          flt(QStringLiteral("MIKTAR")),
+                          date(QStringLiteral("TARIH")),
+                          text(QStringLiteral("GRUP"), 10),
+                          memo(QStringLiteral("NOTLAR"))},
+                         {QStringLiteral("STOKID")},
+                         {}};
+    for (const QString &sql : db.dialect().createTableSql(table))
+        if (!db.exec(sql, error))
+            return false;
+    db.transaction();
+    const QString date = db.dialect().dateLiteral(QDate(2026, 12, 14));
+    for (int start = 1; start <= tableRows; start += 500) {
+        QStringList rows;
+        for (int id = start; id < start + 500 && id <= tableRows; ++id)
+            rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
+                        .arg(id)
+                        .arg(QuotedSql(QStringLiteral("K%1").arg(id)),
+                             QuotedSql(QStringLiteral("Ürün numarası %1").arg(id)),
+                             QString::number(id % 97 + 0.5),
+                             QString::number(id % 13),
+                             date,
+                             QuotedSql(QStringLiteral("G%1").arg(id % 20)),
+                             QuotedSql(QStringLiteral("Açıklama %1").arg(id)));
+        if (!db.exec(QStringLiteral("INSERT INTO BENCHSTOK (STOKID,KODU,ADI,FIYAT,MIKTAR,TARIH,"
+                                    "GRUP,NOTLAR) VALUES ")
+                         + rows.join(u','),
+                     error)) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+bool run(const char *label, const ConnectionParams &params)
+{
+    QTemporaryDir dir;
+    const StationFolder station(dir.path());
+    SilentUserInteraction ui;
+    SystemClock clock;
+    TFSDM sdm(station, ui, clock);
+    QString error;
+    if (!sdm.DB.open(params, &error, true) || !DefaultObjects::ensure(sdm.DB, &error)
+        || !fillTable(sdm.DB, &error)) {
+        std::fprintf(stderr, "%s: %s\n", label, qPrintable(error));
+        return false;
+    }
+    sdm.auditUser = QStringLiteral("bench (bench-host)");
+
+    TDDSet ds(sdm);
+    ds.eTableName = QStringLiteral("BENCHSTOK");
+    ds.eOrder = QStringLiteral("STOKID");
+    qint64 bestOpen = -1;
+    for (int i = 0; i < 3; ++i) {
+        ds.Close();
+        QElapsedTimer t;
+        t.start();
+        if (!ds.Open())
+            return false;
+        const qint64 ns = t.nsecsElapsed();
+        if (bestOpen < 0 || ns < bestOpen)
+            bestOpen = ns;
+    }
+    if (ds.RecordCount() != tableRows) {
+        std::fprintf(stderr, "%s: %d rows read\n", label, ds.RecordCount());
+        return false;
+    }
+
+    const quint64 before = sdm.DB.statementCount();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < posts; ++i) {
+        if (!ds.SetCurrentRow(i * (tableRows / posts)) || !ds.Edit()
+            || !ds.FieldByName(QStringLiteral("FIYAT"))
+                    .SetValue(ds.FieldByName(QStringLiteral("FIYAT")).AsFloat() + 1.25)
+            || !ds.Post())
+            return false;
+    }
+    const qint64 postNs = t.nsecsElapsed();
+    const quint64 statements = sdm.DB.statementCount() - before;
+    const int logLines = sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM LOG")).toInt();
+
+    const double openMs = bestOpen / 1e6;
+    const double postMs = postNs / 1e6;
+    std::printf("%s: open of %d rows %.1f ms (%.0f rows/s, best of 3); %d posts %.1f ms "
+                "(%.0f posts/s); %.2f statements per post; %d audit lines\n",
+                label,
+                tableRows,
+                openMs,
+                tableRows / (openMs / 1000.0),
+                posts,
+                postMs,
+                posts / (postMs / 1000.0),
+                double(statements) / posts,
+                logLines);
+    return logLines == posts;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    bool ok = true;
+    {
+        QTemporaryDir dir;
+        ConnectionParams file;
+        file.kind = SqlDialect::Kind::File;
+        file.fileName = dir.filePath(QStringLiteral("BENCH.db"));
+        ok = run("SQLite", file) && ok;
+    }
+    if (qEnvironmentVariableIsEmpty("VELMORA_TEST_PG")) {
+        std::printf("PostgreSQL: skipped (VELMORA_TEST_PG is not set)\n");
+        return ok ? 0 : 1;
+    }
+    const ConnectionParams admin = postgresAdmin();
+    ConnectionParams server = admin;
+    server.databaseName
+        = QStringLiteral("velmora_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    {
+        TVelmoraDB adminDb;
+        QString error;
+        if (!adminDb.open(admin, &error)
+            || !adminDb.exec(QStringLiteral("CREATE DATABASE ") + server.databaseName
+                                 + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"),
+                             &error)) {
+            std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    ok = run("PostgreSQL", server) && ok;
+    TVelmoraDB adminDb;
+    QString error;
+    if (adminDb.open(admin, &error))
+        adminDb.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + server.databaseName
+                     + QStringLiteral(" WITH (FORCE)"));
+    return ok ? 0 : 1;
+}
