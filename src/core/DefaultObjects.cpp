@@ -360,8 +360,16 @@ bool ensure(TVelmoraDB &db, QString *error)
             firstError = e + QStringLiteral(" (") + sql.left(80) + u')';
     };
     const QStringList existingTables = db.tables();
-    const bool fresh = existingTables.isEmpty();
-    if (fresh || db.kind() == SqlDialect::Kind::Server) {
+    const QStringList existingViews = db.views();
+    bool missing = false;
+    for (const TableDef &t : buildTables())
+        missing = missing || !existingTables.contains(t.name);
+    for (const ViewDef &v : views())
+        missing = missing || !existingViews.contains(v.name);
+    // A complete database gets no statement but the catalog's.
+    if (!missing)
+        return true;
+    {
         // Collations and domains, each tolerant of being there already.
         for (const QString &sql : db.dialect().prepareDatabaseSql())
             run(sql);
@@ -384,7 +392,6 @@ bool ensure(TVelmoraDB &db, QString *error)
         }
         ok ? db.commit() : db.rollback();
     }
-    const QStringList existingViews = db.views();
     for (const ViewDef &v : views()) {
         if (!existingViews.contains(v.name))
             run(db.dialect().createViewSql(v));

@@ -174,3 +174,72 @@ ColumnKind PostgresDialect::kindOfType(const QString &declaredType, int *size) c
         return ColumnKind::Blob;
     return ColumnKind::Memo;
 }
+
+QString PostgresDialect::alterColumnSql(const QString &table, const ColumnDef &column) const
+{
+    ColumnDef c = column;
+    if (c.kind == ColumnKind::AutoInc)
+        c.kind = ColumnKind::Integer;
+    const QString type = columnType(c);
+    // The USING clause converts what a plain cast allows (a number text to a number).
+    QString target = type;
+    target.replace(QStringLiteral(" COLLATE TR_CI"), QString());
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%4")
+        .arg(quoteName(table), quoteName(c.name), type, target);
+}
+
+QString PostgresDialect::addPrimaryKeySql(const QString &table, const QStringList &columns) const
+{
+    QStringList cols;
+    for (const QString &c : columns)
+        cols << quoteName(c);
+    return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%2 PRIMARY KEY (%3)")
+        .arg(quoteName(table), table, cols.join(u','));
+}
+
+QString PostgresDialect::addForeignKeySql(const QString &detail, const QString &name,
+                                          const QString &column, const QString &master,
+                                          const QString &masterKey) const
+{
+    return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)")
+        .arg(quoteName(detail), name, quoteName(column), quoteName(master), quoteName(masterKey));
+}
+
+QString PostgresDialect::dropForeignKeySql(const QString &detail, const QString &name) const
+{
+    return QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2")
+        .arg(quoteName(detail), name);
+}
+
+QString PostgresDialect::foreignKeysQuery() const
+{
+    return QStringLiteral("SELECT UPPER(constraint_name) FROM information_schema.table_constraints "
+                          "WHERE table_schema = current_schema() AND table_name = LOWER(?) "
+                          "AND constraint_type = 'FOREIGN KEY'");
+}
+
+QString PostgresDialect::replaceViewSql(const ViewDef &view) const
+{
+    return QStringLiteral("CREATE OR REPLACE VIEW ") + view.name + QStringLiteral(" AS ")
+           + view.selectText;
+}
+
+QStringList PostgresDialect::createTriggerSql(const QString &name, const QString &table,
+                                              const QString &events, const QString &body) const
+{
+    const QString function = name + QStringLiteral("_FN");
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$velmora$ %2 $velmora$")
+                .arg(function, body),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, quoteName(table)),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()")
+                .arg(name, events, quoteName(table), function)};
+}
+
+QString PostgresDialect::triggerExistsQuery() const
+{
+    return QStringLiteral("SELECT 1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE n.nspname = current_schema() AND NOT t.tgisinternal "
+                          "AND UPPER(t.tgname) = ?");
+}

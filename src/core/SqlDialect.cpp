@@ -116,3 +116,41 @@ QString SqlDialect::dropViewSql(const QString &name) const
 {
     return QStringLiteral("DROP VIEW IF EXISTS ") + name;
 }
+
+QString SqlDialect::addColumnSql(const QString &table, const ColumnDef &column) const
+{
+    ColumnDef added = column;
+    // An added column is never numbered by the database, and it cannot be required on a
+    // table that already has rows.
+    if (added.kind == ColumnKind::AutoInc)
+        added.kind = ColumnKind::Integer;
+    added.notNull = false;
+    return QStringLiteral("ALTER TABLE ") + quoteName(table) + QStringLiteral(" ADD ")
+           + columnDefinition(added);
+}
+
+QString SqlDialect::createIndexSql(const QString &table, const IndexDef &index) const
+{
+    TableDef t;
+    t.name = table;
+    t.indexes << index;
+    return createIndexSql(t).value(0);
+}
+
+QString SqlDialect::dropIndexSql(const QString &name) const
+{
+    return QStringLiteral("DROP INDEX IF EXISTS ") + name;
+}
+
+bool SqlDialect::isPlainName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 63 || name.at(0).isDigit())
+        return false;
+    for (const QChar c : name) {
+        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+                        || (c >= u'0' && c <= u'9') || c == u'_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}

@@ -58,6 +58,33 @@ public:
     QStringList createIndexSql(const TableDef &table) const;
     QString createViewSql(const ViewDef &view) const;
     QString dropViewSql(const QString &name) const;
+
+    // Schema changes after creation. An empty text means the database cannot do it in place.
+    QString addColumnSql(const QString &table, const ColumnDef &column) const;
+    virtual QString alterColumnSql(const QString &table, const ColumnDef &column) const = 0;
+    QString createIndexSql(const QString &table, const IndexDef &index) const;
+    QString dropIndexSql(const QString &name) const;
+    // SQLite takes no key after creation: it gets a unique index of the key's name instead.
+    virtual QString addPrimaryKeySql(const QString &table, const QStringList &columns) const = 0;
+    virtual QString addForeignKeySql(const QString &detail, const QString &name,
+                                     const QString &column, const QString &master,
+                                     const QString &masterKey) const = 0;
+    virtual QString dropForeignKeySql(const QString &detail, const QString &name) const = 0;
+    // Replaces a view's text where the database can do it without dropping it first.
+    virtual QString replaceViewSql(const ViewDef &) const { return {}; }
+    // A table's foreign keys, upper-cased (PostgreSQL: their names; SQLite: the tables they
+    // point at); the table name is the one bound value.
+    virtual QString foreignKeysQuery() const = 0;
+    // A row trigger: events such as "DELETE" or "INSERT OR UPDATE", the body in the database's
+    // own language (SQLite: the statements between BEGIN and END; PostgreSQL: the PL/pgSQL
+    // block of its function). Drops an older trigger of the name first.
+    virtual QStringList createTriggerSql(const QString &name, const QString &table,
+                                         const QString &events, const QString &body) const = 0;
+    // One row when the trigger exists; the upper-cased name is the one bound value.
+    virtual QString triggerExistsQuery() const = 0;
+    // A plain identifier: letters, digits and "_", not starting with a digit. Names that come
+    // from data must pass it before they go into DDL.
+    static bool isPlainName(const QString &name);
     // Statements a new database needs before its tables (collations, domains).
     virtual QStringList prepareDatabaseSql() const { return {}; }
 

@@ -176,3 +176,45 @@ ColumnKind SqliteDialect::kindOfType(const QString &declaredType, int *size) con
         return ColumnKind::Blob;
     return ColumnKind::Memo;
 }
+
+QString SqliteDialect::alterColumnSql(const QString &, const ColumnDef &) const
+{
+    // SQLite changes no column in place; the declared type only sets an affinity and a text
+    // length is never enforced, so a wider text or another number type needs no change.
+    return {};
+}
+
+QString SqliteDialect::addPrimaryKeySql(const QString &table, const QStringList &columns) const
+{
+    // Keys can only be declared with the table: a unique index of the key's name does the work.
+    return createIndexSql(table, IndexDef{QStringLiteral("PK_") + table, columns, true});
+}
+
+QString SqliteDialect::addForeignKeySql(const QString &, const QString &, const QString &,
+                                        const QString &, const QString &) const
+{
+    return {}; // only with CREATE TABLE
+}
+
+QString SqliteDialect::dropForeignKeySql(const QString &, const QString &) const
+{
+    return {};
+}
+
+QString SqliteDialect::foreignKeysQuery() const
+{
+    return QStringLiteral("SELECT UPPER(\"table\") FROM pragma_foreign_key_list(?)");
+}
+
+QStringList SqliteDialect::createTriggerSql(const QString &name, const QString &table,
+                                            const QString &events, const QString &body) const
+{
+    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + name,
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW BEGIN %4 END")
+                .arg(name, events, quoteName(table), body)};
+}
+
+QString SqliteDialect::triggerExistsQuery() const
+{
+    return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='trigger' AND UPPER(name)=?");
+}

@@ -21,6 +21,15 @@ public:
 
     QString columnType(const ColumnDef &column) const override;
     QStringList createTableSql(const TableDef &table) const override;
+    QString alterColumnSql(const QString &table, const ColumnDef &column) const override;
+    QString addPrimaryKeySql(const QString &table, const QStringList &columns) const override;
+    QString addForeignKeySql(const QString &detail, const QString &name, const QString &column,
+                             const QString &master, const QString &masterKey) const override;
+    QString dropForeignKeySql(const QString &detail, const QString &name) const override;
+    QString foreignKeysQuery() const override;
+    QStringList createTriggerSql(const QString &name, const QString &table, const QString &events,
+                                 const QString &body) const override;
+    QString triggerExistsQuery() const override;
 
     QString tablesQuery() const override;
     QString viewsQuery() const override;

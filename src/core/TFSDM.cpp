@@ -24,10 +24,14 @@ TFSDM::TFSDM(const StationFolder &stationFolder, UserInteraction &userInteractio
 {
     stationName = options.stationName;
     systemUser = options.systemUser;
+    // The echo and SQL-to-LOG see every statement, on whichever database gets opened.
+    DB.setWillExecute([this](const QString &sql) { DBWillExecute(sql); });
+    translator = [this](const QString &text) { return translation.Translate(text); };
 }
 
 TFSDM::~TFSDM()
 {
+    sqlExec.releaseQueries();
     DB.close();
 }
 
@@ -113,6 +117,8 @@ void TFSDM::ReadConnectionSettings(bool allowSelection)
 bool TFSDM::OpenDatabase()
 {
     QString error;
+    sqlExec.releaseQueries();
+    sqlExec.connectionReset();
     if (!DB.open(connection.params(station), &error)) {
         ShowError(error);
         return false;
@@ -149,7 +155,8 @@ void TFSDM::DataModuleCreate()
     listRowLimit = 1000;
     sqlToLog = false;
     userLevel = 0;
-    // 2: the default objects this program relies on, LOGLISTESI among them.
+    // 2: the default objects this program relies on, LOGLISTESI among them; on a complete
+    // database only the catalog is asked.
     QString error;
     if (!DefaultObjects::ensure(DB, &error))
         ShowStatus(error);
@@ -180,7 +187,9 @@ void TFSDM::DataModuleCreate()
     sqlTrace = false;
     // 13
     ReadStartupSettingsRest();
-    // 14: ERISIM and OTEL came with the default objects of step 2.
+    // 14: the start-up schema steps (LOGLISTESI version 2, ERISIM, OTEL), each once per
+    // database; they run after the station is known, as its settings choose how errors show.
+    schema.RunStartUpSteps();
 }
 
 void TFSDM::ReadHostIdentity()
@@ -315,34 +324,43 @@ QString TFSDM::Translate(const QString &text) const
     return translator ? translator(text) : text;
 }
 
+// Message texts are written in Turkish: they are translated only for another language.
+static QString messageText(const TFSDM &sdm, const QString &text)
+{
+    if (sdm.language.compare(QLatin1String("TURKISH"), Qt::CaseInsensitive) == 0)
+        return text;
+    return sdm.Translate(text);
+}
+
 void TFSDM::ShowInfo(const QString &text)
 {
-    ui.showMessage(UserInteraction::MessageKind::Info, Translate(text));
+    ui.showMessage(UserInteraction::MessageKind::Info, messageText(*this, text));
 }
 
 void TFSDM::ShowWarning(const QString &text)
 {
-    ui.showMessage(UserInteraction::MessageKind::Warning, Translate(text));
+    ui.showMessage(UserInteraction::MessageKind::Warning, messageText(*this, text));
 }
 
 void TFSDM::ShowError(const QString &text)
 {
-    ui.showMessage(UserInteraction::MessageKind::Error, Translate(text));
+    ui.showMessage(UserInteraction::MessageKind::Error, messageText(*this, text));
 }
 
 bool TFSDM::AskYesNo(const QString &text)
 {
-    return ui.askYesNo(Translate(text));
+    return ui.askYesNo(messageText(*this, text));
 }
 
 UserInteraction::Answer TFSDM::AskYesNoCancel(const QString &text)
 {
-    return ui.askYesNoCancel(Translate(text));
+    return ui.askYesNoCancel(text);
 }
 
-void TFSDM::ShowStatus(const QString &text)
+void TFSDM::ShowStatus(const QString &text, int panel)
 {
-    ui.setStatus(0, text);
+    if (panel == 0 || panel == 1)
+        ui.setStatus(panel, text);
 }
 
 QString TFSDM::LoginStatusText()
@@ -388,40 +406,7 @@ bool TFSDM::AskSystemPassword()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Program date and currencies
-
-QDate TFSDM::ProgramDate()
-{
-    const QDate today = clock.today();
-    if (!connection.programDateFollowsZ)
-        return today;
-    auto read = [this]() {
-        QSqlQuery q = DB.query(QStringLiteral("SELECT TARIH FROM PTARIH"));
-        if (q.isActive() && q.next())
-            return SqlDialect::toDate(q.value(0));
-        return QDate();
-    };
-    QDate date = read();
-    if (date.isValid())
-        return date;
-    ShowInfo(QStringLiteral("Tarih Okunamıyor; Yeniden Denenecek"));
-    date = read();
-    if (date.isValid())
-        return date;
-    const QString shown = regional.formatDate(today);
-    ShowInfo(QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + shown
-             + QStringLiteral(" Olarak Ayarlanacak."));
-    const bool own = !DB.inTransaction() && DB.transaction();
-    const bool ok = DB.exec(QStringLiteral("DELETE FROM  PTARIH "))
-                    && DB.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(")
-                               + SqlDateLiteral(today) + u')');
-    if (own)
-        ok ? DB.commit() : DB.rollback();
-    ShowInfo(QStringLiteral("Tarih Değeri ") + shown
-             + QStringLiteral(" Olarak Ayarlandı. \rYanlış ise Sistem-Kuruluş-Program Tarihi "
-                              "Değiştir den Düzeltiniz..."));
-    return today;
-}
+// Currencies
 
 double TFSDM::CurrencyRate(const QString &code, const QString &rateColumn, const QDate &date)
 {

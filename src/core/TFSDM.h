@@ -1,11 +1,21 @@
 #pragma once
 
+#include "ActionTrace.h"
+#include "ActivityLog.h"
 #include "Clock.h"
 #include "ConnectionSettings.h"
+#include "CoreUtilities.h"
+#include "CounterTable.h"
+#include "ErrorLog.h"
+#include "ProgramDateService.h"
 #include "RegionalFormat.h"
+#include "SchemaSteps.h"
 #include "SettingsStore.h"
+#include "SqlClauses.h"
+#include "SqlExecution.h"
 #include "StationFolder.h"
 #include "TVelmoraDB.h"
+#include "Translation.h"
 #include "UserInteraction.h"
 
 #include <QDate>
@@ -92,23 +102,161 @@ public:
     }
     void ClearSettingsCache() { settings.clearCache(); }
 
-    // Messages to the user, translated.
+    // Messages to the user, translated when the language is not Turkish (AskYesNoCancel never).
     QString Translate(const QString &text) const;
     void ShowInfo(const QString &text);
     void ShowWarning(const QString &text);
     void ShowError(const QString &text);
     bool AskYesNo(const QString &text);
     UserInteraction::Answer AskYesNoCancel(const QString &text);
-    void ShowStatus(const QString &text);
+    // Panel 0: transient notices; panel 1: the login line.
+    void ShowStatus(const QString &text, int panel = 0);
     void ShowLoginStatus();
     QString LoginStatusText();
+    // Component captions from LANGCAPT, menu captions from the Lng files (Translation).
+    void TranslateFormCaptions(QObject *form, const QString &languageIndex)
+    {
+        translation.TranslateFormCaptions(form, languageIndex);
+    }
+    void TranslateMenu(QObject *form, const QString &menuName)
+    {
+        translation.TranslateMenu(form, menuName);
+    }
+
+    // The next number of a named counter of SAYACLAR, safe across stations (CounterTable).
+    qint64 NextCounterValue(const QString &counterName)
+    {
+        return CounterTable::NextCounterValue(*this, counterName);
+    }
 
     // The system password guarding the administrative entries.
     bool AskSystemPassword();
 
-    QDate ProgramDate();
+    // SQL helpers (SqlExecution): the execution family, existence tests and look-ups.
+    bool RunSql(const QString &sql) { return sqlExec.RunSql(sql); }
+    bool RunSqlQuiet(const QString &sql) { return sqlExec.RunSqlQuiet(sql); }
+    bool RunSqlL(const QString &sql) { return sqlExec.RunSqlL(sql); }
+    bool RunSql2(const QString &sql, QString *error = nullptr)
+    {
+        return sqlExec.RunSql2(sql, error);
+    }
+    bool RunSql3(const QString &sql, QString *error = nullptr)
+    {
+        return sqlExec.RunSql3(sql, error);
+    }
+    bool RunSql4(const QString &sql, QString *error = nullptr)
+    {
+        return sqlExec.RunSql4(sql, error);
+    }
+    bool RunSql5(const QString &sql, QString *error = nullptr)
+    {
+        return sqlExec.RunSql5(sql, error);
+    }
+    bool RunSql6(const QString &sql, QString *error = nullptr)
+    {
+        return sqlExec.RunSql6(sql, error);
+    }
+    bool SqlExists(const QString &sql) { return sqlExec.SqlExists(sql); }
+    bool SqlExistsQuiet(const QString &sql) { return sqlExec.SqlExistsQuiet(sql); }
+    bool SqlExists2(const QString &sql) { return sqlExec.SqlExists2(sql); }
+    bool SqlExists3(const QString &sql) { return sqlExec.SqlExists3(sql); }
+    bool SqlExists4(const QString &sql) { return sqlExec.SqlExists4(sql); }
+    bool SqlExistsDate(const QString &sql) { return sqlExec.SqlExistsDate(sql); }
+    std::unique_ptr<QSqlQuery> OpenSql(const QString &sql, TVelmoraDB *connection = nullptr)
+    {
+        return sqlExec.OpenSql(sql, connection);
+    }
+    QString SqlLookup(const QString &sql) { return sqlExec.SqlLookup(sql); }
+    double SqlNumber(const QString &sql) { return sqlExec.SqlNumber(sql); }
+    int CountRows(const QString &table, const QString &where)
+    {
+        return sqlExec.CountRows(table, where);
+    }
+    double SumQuery(const QString &table, const QString &debitColumn, const QString &where,
+                    const QString &creditColumn = {})
+    {
+        return sqlExec.SumQuery(table, debitColumn, where, creditColumn);
+    }
+    // The work queries the helpers leave open for their callers.
+    QSqlQuery &q() { return sqlExec.work(WorkSet::Q); }
+    QSqlQuery &q2() { return sqlExec.work(WorkSet::Q2); }
+    QSqlQuery &q3() { return sqlExec.work(WorkSet::Q3); }
+    QSqlQuery &q4() { return sqlExec.work(WorkSet::Q4); }
+    QSqlQuery &q5() { return sqlExec.work(WorkSet::Q5); }
+    QSqlQuery &q6() { return sqlExec.work(WorkSet::Q6); }
+    QSqlQuery &qL() { return sqlExec.work(WorkSet::QL); }
+    QSqlQuery &qRapor() { return sqlExec.work(WorkSet::QRapor); }
+    QSqlQuery &qRapor2() { return sqlExec.work(WorkSet::QRapor2); }
+    QSqlQuery &qRapor3() { return sqlExec.work(WorkSet::QRapor3); }
+    QSqlQuery &qRapor4() { return sqlExec.work(WorkSet::QRapor4); }
+    QSqlQuery &qRaporTarih() { return sqlExec.work(WorkSet::QRaporTarih); }
+    QSqlQuery &qCount() { return sqlExec.work(WorkSet::QCount); }
+    QSqlQuery &qCombo() { return sqlExec.work(WorkSet::QCombo); }
+    QSqlQuery &qDummy() { return sqlExec.work(WorkSet::QDummy); }
+
+    // SQL text builders.
     QString SqlDateLiteral(const QDate &date) const { return DB.dialect().dateLiteral(date); }
     QString SqlTimeLiteral(const QTime &time) const { return DB.dialect().timeLiteral(time); }
+    QString ProgramDateLiteral() { return programDates.ProgramDateLiteral(); }
+    QString ServerDateLiteral() { return programDates.ServerDateLiteral(); }
+    static QString BranchCodeClause(const QString &codes)
+    {
+        return SqlClauses::branchCodeClause(codes);
+    }
+    QString CodeListClause(const QString &codes, const QString &column) const
+    {
+        return SqlClauses::codeListClause(DB.dialect(), codes, column);
+    }
+
+    // Logs (ActivityLog, ErrorLog, ActionTrace).
+    bool WriteActivityLog(const QString &table, const QString &recordNo, const QString &operation,
+                          const QString &change)
+    {
+        return activityLog.WriteActivityLog(table, recordNo, operation, change);
+    }
+    void DBWillExecute(const QString &sql) { activityLog.DBWillExecute(sql); }
+    void ReportError(const QString &text) { errorLog.ReportError(text); }
+    bool WriteErrorLog(const QString &text) { return errorLog.WriteErrorLog(text); }
+    void WriteActionTrace(const QString &file, const QString &text)
+    {
+        actionTrace.WriteActionTrace(file, text);
+    }
+
+    // The business date (ProgramDateService).
+    QDate ProgramDate() { return programDates.ProgramDate(); }
+    bool SetProgramDate(const QDate &date) { return programDates.SetProgramDate(date); }
+
+    // Utilities (CoreUtilities).
+    static double RoundTo(double value, int decimals)
+    {
+        return CoreUtilities::RoundTo(value, decimals);
+    }
+    static QString SqlNumberText(double value) { return CoreUtilities::SqlNumberText(value); }
+    static QDate FirstOfMonth(const QDate &date) { return CoreUtilities::FirstOfMonth(date); }
+    static QDate FirstOfYear(const QDate &date) { return CoreUtilities::FirstOfYear(date); }
+    static QDate LastOfYear(const QDate &date) { return CoreUtilities::LastOfYear(date); }
+    static QDate LastOfMonth(const QDate &date) { return CoreUtilities::LastOfMonth(date); }
+    double SumField(QSqlQuery &set, const QString &field, const QString &minusField = {})
+    {
+        return utilities.SumField(set, field, minusField);
+    }
+    QString DebitCreditText(QSqlQuery &set, const QString &debitField, const QString &creditField)
+    {
+        return utilities.DebitCreditText(set, debitField, creditField);
+    }
+    QString BalanceText(const QString &table, const QString &debitColumn, const QString &where,
+                        const QString &creditColumn = {})
+    {
+        return utilities.BalanceText(table, debitColumn, where, creditColumn);
+    }
+    bool CopyFile(const QString &source, const QString &target)
+    {
+        return utilities.CopyFile(source, target);
+    }
+    bool OpenNotepad(const QString &file) { return utilities.OpenNotepad(file); }
+    bool OpenCalculator() { return utilities.OpenCalculator(); }
+    QString PickBranches(const QString &currentList) { return utilities.PickBranches(currentList); }
+
     double CurrencyRate(const QString &code, const QString &rateColumn, const QDate &date);
     // Fills an empty currency list with TL, USD, EURO and GBP.
     void SeedCurrencies();
@@ -124,6 +272,17 @@ public:
     ConnectionSettings connection;
     QString connectionFileError; // Database.Ini could not be read
     QStringList commandLine;
+    // SQL helpers, logs, the program date and utilities; the methods above forward to them.
+    SqlExecution sqlExec{*this};
+    ActivityLog activityLog{*this};
+    ErrorLog errorLog{*this};
+    ActionTrace actionTrace{*this};
+    ProgramDateService programDates{*this};
+    CoreUtilities utilities{*this};
+    // Sentence, caption and menu translation; Translate goes through it (see the constructor).
+    Translation translation{*this};
+    // The schema steps: start-up, login, the check-table repair and the framework upgrade.
+    SchemaSteps schema{*this};
 
     // Opens the database selection window; set by the program, absent in tests that do not
     // need it. The window completes the choice through DatabaseSelection.
@@ -152,6 +311,7 @@ public:
     int listRowLimit = 1000;
     bool sqlToLog = false;
     bool sqlTrace = false;
+    bool deletingDetails = false; // sums over data sets read 0 meanwhile
     bool securityActive = false;
     bool activityLogActive = true;
     bool recordFormNames = false;
