@@ -8,7 +8,8 @@
 #include "StationFolder.h"
 #include "TDDSet.h"
 #include "TFSDM.h"
-#include "UserInteraction.h"
+#include "TestStation.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,43 +23,7 @@ namespace {
 constexpr int tableRows = 10000;
 constexpr int posts = 1000;
 
-class SilentUserInteraction : public UserInteraction
-{
-public:
-    void showMessage(MessageKind, const QString &text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString &) override { return false; }
-    Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
-    bool inputText(const QString &, const QString &, QString *) override { return false; }
-    bool inputPassword(const QString &, const QString &, QString *) override { return false; }
-    int pickFromList(const QString &, const QStringList &, int) override { return -1; }
-    void setStatus(int, const QString &) override {}
-    void setBusy(bool) override {}
-};
 
-ConnectionParams postgresAdmin()
-{
-    ConnectionParams p;
-    p.kind = SqlDialect::Kind::Server;
-    p.databaseName = QStringLiteral("postgres");
-    const QStringList parts
-        = qEnvironmentVariable("VELMORA_TEST_PG").split(u' ', Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const QString key = part.section(u'=', 0, 0);
-        const QString value = part.section(u'=', 1);
-        if (key == QLatin1String("host"))
-            p.host = value;
-        else if (key == QLatin1String("port"))
-            p.port = value.toInt();
-        else if (key == QLatin1String("user"))
-            p.user = value;
-        else if (key == QLatin1String("password"))
-            p.password = value;
-    }
-    return p;
-}
 
 bool fillTable(TVelmoraDB &db, QString *error)
 {
@@ -183,7 +148,7 @@ int main(int argc, char *argv[])
         std::printf("PostgreSQL: skipped (VELMORA_TEST_PG is not set)\n");
         return ok ? 0 : 1;
     }
-    const ConnectionParams admin = postgresAdmin();
+    const ConnectionParams admin = TestStation::postgresAdmin();
     ConnectionParams server = admin;
     server.databaseName
         = QStringLiteral("velmora_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);

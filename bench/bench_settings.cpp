@@ -5,7 +5,7 @@
 #include "DemoData.h"
 #include "StationFolder.h"
 #include "TFSDM.h"
-#include "UserInteraction.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,24 +13,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-class SilentUserInteraction : public UserInteraction
-{
-public:
-    void showMessage(MessageKind, const QString &text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString &) override { return false; }
-    Answer askYesNoCancel(const QString &) override { return Answer::Cancel; }
-    bool inputText(const QString &, const QString &, QString *) override { return false; }
-    bool inputPassword(const QString &, const QString &, QString *) override { return false; }
-    int pickFromList(const QString &, const QStringList &, int) override { return -1; }
-    void setStatus(int, const QString &) override {}
-    void setBusy(bool) override {}
-};
-} // namespace
 
 int main(int argc, char *argv[])
 {
