@@ -3,6 +3,42 @@
 #include <QRegularExpression>
 #include <QSet>
 
+ColumnKind SqlDialect::kindOfResultField(const QSqlField &field, int *size)
+{
+    *size = 0;
+    switch (field.metaType().id()) {
+    case QMetaType::Bool:
+        return ColumnKind::Flag;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return ColumnKind::SmallInt;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return ColumnKind::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ColumnKind::BigInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ColumnKind::Float;
+    case QMetaType::QDate:
+        return ColumnKind::Date;
+    case QMetaType::QDateTime:
+        return ColumnKind::DateTime;
+    case QMetaType::QTime:
+        return ColumnKind::Time;
+    case QMetaType::QByteArray:
+        return ColumnKind::Blob;
+    default:
+        break;
+    }
+    if (field.length() > 0) {
+        *size = field.length();
+        return ColumnKind::Text;
+    }
+    return ColumnKind::Memo;
+}
+
 bool SqlDialect::isReservedName(const QString &name)
 {
     static const QSet<QString> reserved = {

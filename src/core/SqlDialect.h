@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QSqlField>
 #include <QVariant>
 
 // A column as the database's catalog describes it.
@@ -47,6 +48,10 @@ public:
     static QDate toDate(const QVariant &value);
     static QDateTime toDateTime(const QVariant &value);
     static QTime toTime(const QVariant &value);
+
+    // The kind of a result column the catalog does not describe (an expression, a column of a
+    // joined query), from what the driver reports; size is set for sized text.
+    static ColumnKind kindOfResultField(const QSqlField &field, int *size);
 
     // A case-insensitive LIKE (Turkish rules) of an expression against a pattern literal.
     virtual QString likeIgnoreCase(const QString &expression,

@@ -18,44 +18,6 @@ constexpr int plainTableNameWidth = 30;
 // Listing lines this long are left out of the audit line.
 constexpr int listingLineLimit = 1000;
 
-// A column the catalog does not describe (an expression, a column of a joined table): its kind
-// from what the driver reports.
-ColumnKind kindOfResultField(const QSqlField &field, int *size)
-{
-    *size = 0;
-    switch (field.metaType().id()) {
-    case QMetaType::Bool:
-        return ColumnKind::Flag;
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return ColumnKind::SmallInt;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return ColumnKind::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return ColumnKind::BigInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ColumnKind::Float;
-    case QMetaType::QDate:
-        return ColumnKind::Date;
-    case QMetaType::QDateTime:
-        return ColumnKind::DateTime;
-    case QMetaType::QTime:
-        return ColumnKind::Time;
-    case QMetaType::QByteArray:
-        return ColumnKind::Blob;
-    default:
-        break;
-    }
-    if (field.length() > 0) {
-        *size = field.length();
-        return ColumnKind::Text;
-    }
-    return ColumnKind::Memo;
-}
-
 QString primaryKeyQuery(SqlDialect::Kind kind)
 {
     if (kind == SqlDialect::Kind::File)
@@ -262,7 +224,7 @@ void TDDSet::buildFields(const QSqlRecord &record)
                      !column->nullable);
         } else {
             int size = 0;
-            const ColumnKind kind = kindOfResultField(f, &size);
+            const ColumnKind kind = SqlDialect::kindOfResultField(f, &size);
             addField(name, kind, size, TDDField::FieldKind::Data, false, false);
         }
     }

@@ -1,45 +1,19 @@
 #include "MemoryDataSet.h"
 
+#include "SqlDialect.h"
+
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-static ColumnKind kindOfType(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return ColumnKind::SmallInt;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return ColumnKind::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return ColumnKind::BigInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ColumnKind::Float;
-    case QMetaType::Bool:
-        return ColumnKind::Flag;
-    case QMetaType::QDate:
-        return ColumnKind::Date;
-    case QMetaType::QDateTime:
-        return ColumnKind::DateTime;
-    case QMetaType::QTime:
-        return ColumnKind::Time;
-    case QMetaType::QByteArray:
-        return ColumnKind::Blob;
-    default:
-        return ColumnKind::Text;
-    }
-}
 
 std::unique_ptr<MemoryDataSet> MemoryDataSet::fromQuery(QSqlQuery &query)
 {
     auto set = std::make_unique<MemoryDataSet>();
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        set->addField(record.fieldName(i), kindOfType(record.field(i).metaType()));
+    for (int i = 0; i < record.count(); ++i) {
+        int size = 0;
+        set->addField(record.fieldName(i), SqlDialect::kindOfResultField(record.field(i), &size));
+    }
     while (query.next()) {
         QVariantList row;
         row.reserve(record.count());
