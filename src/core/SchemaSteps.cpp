@@ -47,10 +47,16 @@ bool SchemaSteps::StepGate(const QString &section, const QString &version, const
     return true;
 }
 
-void SchemaSteps::reopenGate(const QString &section, const QString &version, const QString &name)
+bool SchemaSteps::runGated(const QString &section, const QString &version, const QString &name,
+                           const std::function<bool()> &steps)
 {
+    if (!StepGate(section, version, name))
+        return true;
+    const bool ok = steps();
     // One of the gated steps failed: the group runs again at the next pass.
-    m_sdm.WriteSetting(section, version + u' ' + name, u"0"_s);
+    if (!ok)
+        m_sdm.WriteSetting(section, version + u' ' + name, u"0"_s);
+    return ok;
 }
 
 // Statements ----------------------------------------------------------------------------------
@@ -539,64 +545,50 @@ bool SchemaSteps::createDefaultTables()
 
 bool SchemaSteps::newTablesGroup()
 {
-    const QString section = u"Table Guncelle"_s, version = u"7"_s,
-                  name = u"Yeni Tablolar Olusturuldu"_s;
-    if (!StepGate(section, version, name))
-        return true;
-    bool ok = accessStep();
-    for (const TableDef &t :
-         SchemaCatalog::posTables() + SchemaCatalog::hotelTables() + SchemaCatalog::accountTables())
-        ok = CreateTableIfMissing(t) && ok;
-    if (!ok)
-        reopenGate(section, version, name);
-    return ok;
+    return runGated(u"Table Guncelle"_s, u"7"_s, u"Yeni Tablolar Olusturuldu"_s, [this] {
+        bool ok = accessStep();
+        const QList<TableDef> tables = SchemaCatalog::posTables() + SchemaCatalog::hotelTables()
+                                       + SchemaCatalog::accountTables();
+        for (const TableDef &t : tables)
+            ok = CreateTableIfMissing(t) && ok;
+        return ok;
+    });
 }
 
 bool SchemaSteps::newColumnsGroup()
 {
-    const QString section = u"Guncelle Table Alanlar"_s, version = u"37"_s,
-                  name = u"Tablolara Yeni Alanlar Eklendi"_s;
-    if (!StepGate(section, version, name))
-        return true;
-    bool ok = true;
-    for (const QString &t : {u"ADISYON"_s, u"FISARSIV"_s, u"USER"_s})
-        ok = AddColumnIfMissing(t, Col::integer(u"SUBEID"_s)) && ok;
-    ok = AddColumnIfMissing(u"DEPART"_s, Col::integer(u"ISLEMTURU"_s)) && ok;
-    if (!ok)
-        reopenGate(section, version, name);
-    return ok;
+    const QString name = u"Tablolara Yeni Alanlar Eklendi"_s;
+    return runGated(u"Guncelle Table Alanlar"_s, u"37"_s, name, [this] {
+        bool ok = true;
+        for (const QString &t : {u"ADISYON"_s, u"FISARSIV"_s, u"USER"_s})
+            ok = AddColumnIfMissing(t, Col::integer(u"SUBEID"_s)) && ok;
+        ok = AddColumnIfMissing(u"DEPART"_s, Col::integer(u"ISLEMTURU"_s)) && ok;
+        return ok;
+    });
 }
 
 bool SchemaSteps::keysGroup()
 {
     // The trailing blank of the name is part of the stored key.
-    const QString section = u"Guncelle Table"_s, version = u"5"_s,
-                  name = u"Yeni Tablo Islemleri Yapildi "_s;
-    if (!StepGate(section, version, name))
-        return true;
-    bool ok = AlterColumn(u"OTEL"_s, Col::text(u"OTELADI"_s, 100));
-    ok = AlterColumn(u"STOK"_s, Col::text(u"ADI"_s, 100)) && ok;
-    ok = AlterColumn(u"LOG"_s, Col::text(u"ISLEM"_s, 50)) && ok;
-    ok = AlterColumn(u"KRM_CARI"_s, Col::text(u"NOTLAR"_s, 500)) && ok;
-    ok = AddPrimaryAndUnique(u"SAYACLAR"_s, u"TABLENAME"_s) && ok;
-    ok = AddPrimaryAndUnique(u"STOKGRUP"_s, u"KODU"_s) && ok;
-    if (!ok)
-        reopenGate(section, version, name);
-    return ok;
+    return runGated(u"Guncelle Table"_s, u"5"_s, u"Yeni Tablo Islemleri Yapildi "_s, [this] {
+        bool ok = AlterColumn(u"OTEL"_s, Col::text(u"OTELADI"_s, 100));
+        ok = AlterColumn(u"STOK"_s, Col::text(u"ADI"_s, 100)) && ok;
+        ok = AlterColumn(u"LOG"_s, Col::text(u"ISLEM"_s, 50)) && ok;
+        ok = AlterColumn(u"KRM_CARI"_s, Col::text(u"NOTLAR"_s, 500)) && ok;
+        ok = AddPrimaryAndUnique(u"SAYACLAR"_s, u"TABLENAME"_s) && ok;
+        ok = AddPrimaryAndUnique(u"STOKGRUP"_s, u"KODU"_s) && ok;
+        return ok;
+    });
 }
 
 bool SchemaSteps::indexGroup()
 {
-    const QString section = u"Guncelle Table"_s, version = u"1"_s,
-                  name = u"Table INDEX leri olusturuldu "_s;
-    if (!StepGate(section, version, name))
-        return true;
-    bool ok = true;
-    for (const SchemaCatalog::StepIndex &i : SchemaCatalog::posIndexes())
-        ok = CreateIndex(i.table, i.columns) && ok;
-    if (!ok)
-        reopenGate(section, version, name);
-    return ok;
+    return runGated(u"Guncelle Table"_s, u"1"_s, u"Table INDEX leri olusturuldu "_s, [this] {
+        bool ok = true;
+        for (const SchemaCatalog::StepIndex &i : SchemaCatalog::posIndexes())
+            ok = CreateIndex(i.table, i.columns) && ok;
+        return ok;
+    });
 }
 
 bool SchemaSteps::seedServiceProduct()
@@ -614,15 +606,12 @@ bool SchemaSteps::seedServiceProduct()
 
 bool SchemaSteps::relationGroup()
 {
-    const QString section = u"Guncelle"_s, version = u"2"_s, name = u"Tablo Iliskileri"_s;
-    if (!StepGate(section, version, name))
-        return true;
-    bool ok = seedServiceProduct();
-    for (const SchemaCatalog::Relation &r : SchemaCatalog::posRelations())
-        ok = SetUpRelation(r.master, r.masterKey, r.detail, r.foreignKey, r.detailKey) && ok;
-    if (!ok)
-        reopenGate(section, version, name);
-    return ok;
+    return runGated(u"Guncelle"_s, u"2"_s, u"Tablo Iliskileri"_s, [this] {
+        bool ok = seedServiceProduct();
+        for (const SchemaCatalog::Relation &r : SchemaCatalog::posRelations())
+            ok = SetUpRelation(r.master, r.masterKey, r.detail, r.foreignKey, r.detailKey) && ok;
+        return ok;
+    });
 }
 
 bool SchemaSteps::viewGroups()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "SchemaModel.h"
 
 #include <QString>
@@ -76,7 +78,9 @@ public:
 private:
     bool isDone(const QString &section, const QString &key);
     void markDone(const QString &section, const QString &key);
-    void reopenGate(const QString &section, const QString &version, const QString &name);
+    // Runs a group of steps behind its gate; a failure opens the gate again for the next pass.
+    bool runGated(const QString &section, const QString &version, const QString &name,
+                  const std::function<bool()> &steps);
     // One statement in the execution mode; false when it failed.
     bool run(const QString &sql);
     void report(const QString &error);

@@ -37,14 +37,6 @@ addLogLine(TFSDM &sdm, const QString &operation, const QString &table, const QSt
     return sdm.DB.scalar(QStringLiteral("SELECT MAX(LOGID) FROM LOG")).toLongLong();
 }
 
-bool startFresh(TestStation &st)
-{
-    if (!st.start())
-        return false;
-    st.ui.clear();
-    return true;
-}
-
 } // namespace
 
 class TestLogCommands : public QObject
@@ -57,7 +49,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         LogCommands commands(sdm);
 
@@ -153,7 +145,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, message);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         const qint64 id = addLogLine(sdm,
                                      operation,
@@ -174,7 +166,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         const QString statement = QStringLiteral("UPDATE \"user\" SET ADI='Ali' WHERE KODU='A'");
         sdm.sqlToLog = true;

@@ -8,20 +8,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace {
-
-bool startFresh(TestStation &st, const QString &stationName = QStringLiteral("KASA1"))
-{
-    if (!st.start(stationName))
-        return false;
-    QFile::remove(st.path(QStringLiteral("Errors/ErrorLog.Txt")));
-    st.ui.clear();
-    st.ui.status[0].clear();
-    return true;
-}
-
-} // namespace
-
 class TestLogs : public QObject
 {
     Q_OBJECT
@@ -32,7 +18,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st, QStringLiteral("RESTORAN-KASA-2")));
+        QVERIFY(st.startQuiet(QStringLiteral("RESTORAN-KASA-2")));
         TFSDM &sdm = *st.sdm;
         sdm.currentUser = QStringLiteral("ADMINISTRATOR");
         const QString change = QStringLiteral("Ali'nin \"özel\" notu ") + QString(120, u'x');
@@ -63,7 +49,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         sdm.auditUser = QStringLiteral("KULLANICI-ADI-UZUN");
         sdm.sqlToLog = true;
@@ -117,7 +103,7 @@ private slots:
         VELMORA_BACKEND(backend);
         QFETCH(int, level);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         sdm.userLevel = level;
         QVERIFY(sdm.RunSql(QStringLiteral("UPDATE \"user\" SET SIFRESI='gizli' WHERE KODU='A'")));

@@ -13,15 +13,6 @@ using Change = ProgramDateService::Change;
 
 namespace {
 
-bool startFresh(TestStation &st)
-{
-    if (!st.start())
-        return false;
-    QFile::remove(st.path(QStringLiteral("Errors/ErrorLog.Txt")));
-    st.ui.clear();
-    return true;
-}
-
 QString iniValue(const TestStation &st, const QString &file)
 {
     IniFile ini(st.path(file));
@@ -52,7 +43,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         QVERIFY(st.openDirect()->exec(QStringLiteral("DELETE FROM PTARIH")));
         TFSDM &sdm = *st.sdm;
         QCOMPARE(sdm.ProgramDate(), QDate(2026, 12, 14));
@@ -84,7 +75,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         QVERIFY(st.sdm->SetProgramDate(QDate(2026, 12, 1)));
         IniFile ini(st.path(QStringLiteral("Database.Ini")));
         QVERIFY(ini.load());
@@ -92,7 +83,7 @@ private slots:
                      QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
                      QStringLiteral("0"));
         QVERIFY(ini.save());
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         QCOMPARE(st.sdm->ProgramDate(), QDate(2026, 12, 14));
         QCOMPARE(st.sdm->ProgramDateLiteral(), st.sdm->SqlDateLiteral(QDate(2026, 12, 14)));
         QCOMPARE(ptarihRows(st), QList<QDate>{QDate(2026, 12, 1)});
@@ -103,7 +94,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         // The day close after midnight: 02:00 on the 15th, the business day is the 14th.
         st.clock.time = QDateTime(QDate(2026, 12, 15), QTime(2, 0));
@@ -126,7 +117,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         QVERIFY(sdm.SetProgramDate(QDate(2026, 12, 10)));
         // A PTARIH that refuses the new row: the change fails after its DELETE has run.
@@ -177,7 +168,7 @@ private slots:
         QFETCH(int, questions);
         QFETCH(int, change);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         sdm.currentUser = QStringLiteral("ADMIN");
         for (const QVariant &a : answers)

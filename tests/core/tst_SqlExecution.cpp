@@ -42,18 +42,6 @@ int errorLogEntries(const TestStation &st)
     return n;
 }
 
-// Starts the station's program and forgets what the start-up said (a new database has no
-// business date yet, which start-up repairs and reports).
-bool startFresh(TestStation &st)
-{
-    if (!st.start())
-        return false;
-    QFile::remove(st.path(QStringLiteral("Errors/ErrorLog.Txt")));
-    st.ui.clear();
-    st.ui.status[0].clear();
-    return true;
-}
-
 } // namespace
 
 class TestSqlExecution : public QObject
@@ -83,7 +71,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(bool, query);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         st.ui.clear();
         // An earlier result must not show through a command.
@@ -143,7 +131,7 @@ private slots:
         QFETCH(bool, status);
         QFETCH(bool, handedBack);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         const QString sql = command ? QStringLiteral("UPDATE NOSUCHTABLE SET A=1")
                                     : QStringLiteral("SELECT NOSUCHCOLUMN FROM DOVIZ");
@@ -208,7 +196,7 @@ private slots:
         QFETCH(QString, show);
         QFETCH(QString, keep);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         QFile::remove(st.path(QStringLiteral("Errors/ErrorLog.Txt")));
         sdm.WriteSetting(
@@ -226,7 +214,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         QVERIFY(sdm.RunSql(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES ('USD','DOLAR')")));
         QVERIFY(sdm.SqlExists(QStringLiteral("SELECT KODU,ADI FROM DOVIZ WHERE KODU='USD'")));
@@ -263,7 +251,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         st.ui.clear();
         QVERIFY(sdm.DB.transaction());
@@ -289,7 +277,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         sdm.WriteSetting(
             QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("1"));
@@ -313,7 +301,7 @@ private slots:
         if (!TestStation::postgresAvailable())
             QSKIP("VELMORA_TEST_PG is not set");
         TestStation st(TestStation::Backend::Postgres);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         st.ui.clear();
         auto admin = st.openDirect();
@@ -342,7 +330,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         const QDate day(2026, 2, 28);
         const QTime time(21, 5, 9);
@@ -399,7 +387,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         for (const char *row : {"(1,'A')", "(2,'B')", "(3,'C')"})
             QVERIFY(sdm.RunSql(QStringLiteral("INSERT INTO SUBELER (SUBEID,SUBEKODU) VALUES ")
@@ -439,7 +427,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         QVERIFY(sdm.RunSql(QStringLiteral("INSERT INTO DOVIZISL (TARIH,KODU,KUR1,KUR2) VALUES (")
                            + sdm.SqlDateLiteral(QDate(2026, 1, 1))
@@ -484,7 +472,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(startFresh(st));
+        QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         QVERIFY(sdm.SetProgramDate(QDate(2026, 12, 13)));
         sdm.currentUser = QStringLiteral("ADMIN");

@@ -3,6 +3,7 @@
 #include "DefaultObjects.h"
 #include "IniFile.h"
 
+#include <QFile>
 #include <QUuid>
 
 void TestStation::addBackendRows()
@@ -124,6 +125,16 @@ TFSDM &TestStation::newSdm(const QString &stationName)
 bool TestStation::start(const QString &stationName)
 {
     return newSdm(stationName).Start({});
+}
+
+bool TestStation::startQuiet(const QString &stationName)
+{
+    if (!start(stationName))
+        return false;
+    QFile::remove(station.path(QStringLiteral("Errors/ErrorLog.Txt")));
+    ui.clear();
+    ui.status[0].clear();
+    return true;
 }
 
 std::unique_ptr<TVelmoraDB> TestStation::openDirect()

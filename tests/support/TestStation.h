@@ -35,6 +35,9 @@ public:
     TFSDM &newSdm(const QString &stationName = QStringLiteral("KASA1"));
     // Connects and runs the start-up of the system data module.
     bool start(const QString &stationName = QStringLiteral("KASA1"));
+    // start(), then forgets what the start-up said and wrote to the error log (a new test
+    // database has no business date yet, which start-up repairs and reports).
+    bool startQuiet(const QString &stationName = QStringLiteral("KASA1"));
     // A second connection to the same database, for looking at what the program wrote.
     std::unique_ptr<TVelmoraDB> openDirect();
     QString path(const QString &relative) const { return station.path(relative); }
