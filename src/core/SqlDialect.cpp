@@ -3,35 +3,56 @@
 #include <QRegularExpression>
 #include <QSet>
 
+bool SqlDialect::kindOfMetaType(QMetaType type, ColumnKind *kind)
+{
+    switch (type.id()) {
+    case QMetaType::Bool:
+        *kind = ColumnKind::Flag;
+        return true;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        *kind = ColumnKind::SmallInt;
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        *kind = ColumnKind::Integer;
+        return true;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        *kind = ColumnKind::BigInt;
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        *kind = ColumnKind::Float;
+        return true;
+    case QMetaType::QDate:
+        *kind = ColumnKind::Date;
+        return true;
+    case QMetaType::QDateTime:
+        *kind = ColumnKind::DateTime;
+        return true;
+    case QMetaType::QTime:
+        *kind = ColumnKind::Time;
+        return true;
+    case QMetaType::QByteArray:
+        *kind = ColumnKind::Blob;
+        return true;
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        *kind = ColumnKind::Text;
+        return true;
+    default:
+        return false;
+    }
+}
+
 ColumnKind SqlDialect::kindOfResultField(const QSqlField &field, int *size)
 {
     *size = 0;
-    switch (field.metaType().id()) {
-    case QMetaType::Bool:
-        return ColumnKind::Flag;
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return ColumnKind::SmallInt;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return ColumnKind::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return ColumnKind::BigInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ColumnKind::Float;
-    case QMetaType::QDate:
-        return ColumnKind::Date;
-    case QMetaType::QDateTime:
-        return ColumnKind::DateTime;
-    case QMetaType::QTime:
-        return ColumnKind::Time;
-    case QMetaType::QByteArray:
-        return ColumnKind::Blob;
-    default:
-        break;
-    }
+    ColumnKind kind = ColumnKind::Text;
+    if (kindOfMetaType(field.metaType(), &kind) && kind != ColumnKind::Text)
+        return kind;
+    // Texts, and whatever else the driver hands over as text.
     if (field.length() > 0) {
         *size = field.length();
         return ColumnKind::Text;

@@ -52,6 +52,9 @@ public:
     // The kind of a result column the catalog does not describe (an expression, a column of a
     // joined query), from what the driver reports; size is set for sized text.
     static ColumnKind kindOfResultField(const QSqlField &field, int *size);
+    // The column kind that stores values of a driver type; false for a type no column kind
+    // holds (a UUID, JSON, a list...). Texts count as sized text.
+    static bool kindOfMetaType(QMetaType type, ColumnKind *kind);
 
     // A case-insensitive LIKE (Turkish rules) of an expression against a pattern literal.
     virtual QString likeIgnoreCase(const QString &expression,

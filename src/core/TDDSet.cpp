@@ -263,6 +263,13 @@ void TDDSet::AddFieldDef(const QString &name, ColumnKind kind, int size)
     m_fieldDefs << FieldDef{name, kind, size};
 }
 
+void TDDSet::AddFieldDef(const QString &name, QMetaType type, int size)
+{
+    ColumnKind kind = ColumnKind::Text;
+    const bool mapped = SqlDialect::kindOfMetaType(type, &kind);
+    m_fieldDefs << FieldDef{name, kind, size, mapped};
+}
+
 bool TDDSet::AddMissingFields()
 {
     TVelmoraDB &db = Connection();
@@ -280,6 +287,10 @@ bool TDDSet::AddMissingFields()
             continue;
         if (!SqlDialect::isPlainName(name)) {
             fail(QStringLiteral("Geçersiz alan adı: "), def.name);
+            continue;
+        }
+        if (!def.mapped) {
+            fail(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :"), def.name);
             continue;
         }
         ColumnDef column{name, def.kind, def.size, false, {}};

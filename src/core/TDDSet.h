@@ -116,6 +116,9 @@ public:
     void AddCalculatedField(const QString &name, ColumnKind kind, int size = 0);
     // A field the form expects its table to have; AddMissingFields adds the missing ones.
     void AddFieldDef(const QString &name, ColumnKind kind, int size = 0);
+    // The same for a field known by its driver type (e.g. copied from another query's
+    // record); a type no column holds is reported when the fields are added.
+    void AddFieldDef(const QString &name, QMetaType type, int size = 0);
     // Adds the declared fields the table lacks ("ALTER TABLE ... ADD"), then opens.
     bool AddMissingFields();
 
@@ -190,6 +193,7 @@ private:
         QString name;
         ColumnKind kind;
         int size;
+        bool mapped = true;
     };
     using Row = QVector<QVariant>;
 

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
+#include <QUuid>
 
 namespace {
 
@@ -345,6 +346,20 @@ private slots:
         QVERIFY(st.sdm->schema.EnsureTableFields(fresh));
         QVERIFY(fresh.FindField(QStringLiteral("YENITABLOID")));
         QVERIFY(fresh.FindField(QStringLiteral("ADI")));
+
+        // A field of a type no column holds is named in the message; the others still come
+        // and the form opens.
+        TDDSet typed(*st.sdm);
+        typed.eTableName = QStringLiteral("DOVIZ");
+        typed.AddFieldDef(QStringLiteral("ANAHTAR"), QMetaType::fromType<QUuid>());
+        typed.AddFieldDef(QStringLiteral("SIRA"), QMetaType::fromType<int>());
+        st.ui.messages.clear();
+        QVERIFY(typed.AddMissingFields());
+        QVERIFY(typed.FindField(QStringLiteral("SIRA")));
+        QVERIFY(!typed.FindField(QStringLiteral("ANAHTAR")));
+        QCOMPARE(st.ui.messages.size(), 1);
+        QCOMPARE(st.ui.messages.first().second,
+                 QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :ANAHTAR"));
     }
 
     void copyRecordCopiesPresentNonNullFields_data() { TestStation::addBackendRows(); }

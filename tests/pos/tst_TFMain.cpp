@@ -64,6 +64,13 @@ private slots:
         QVERIFY(window.findChild<QAction *>(QStringLiteral("MnYeniVeritabani")));
         QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT OTELADI FROM OTEL")).toString(),
                  QStringLiteral("Velmora Resort"));
+        // The first start of the main window completes the check tables and views.
+        QCOMPARE(sdm.ReadSetting(QStringLiteral("Guncelleme"),
+                                 QStringLiteral("Tablo ve View Guncelleme Yapildi"),
+                                 QStringLiteral("0")),
+                 QStringLiteral("1"));
+        QVERIFY(sdm.DB.views().contains(QStringLiteral("TUMADSSATIR")));
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("MnAdisyonTabloDuzelt")));
         screenshot(window, QStringLiteral("FMain"));
     }
 

@@ -49,6 +49,11 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
         sdm.Translate(QStringLiteral("Program Tarihi Değiştir")));
     MnProgramTarihi->setObjectName(QStringLiteral("MnProgramTarihi"));
     connect(MnProgramTarihi, &QAction::triggered, this, &TFMain::MnProgramTarihiClick);
+    MnAdisyonTabloDuzelt = MenuAyarlar->addAction(
+        sdm.Translate(QStringLiteral("Adisyon Tablo ve View Düzelt")));
+    MnAdisyonTabloDuzelt->setObjectName(QStringLiteral("MnAdisyonTabloDuzelt"));
+    connect(MnAdisyonTabloDuzelt, &QAction::triggered, this,
+            &TFMain::MnAdisyonTabloDuzeltClick);
 
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("SB"));
@@ -61,6 +66,11 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     if (m_ui)
         m_ui->setStatusPanels(SBPanel0, SBPanel1);
     m_sdm.ShowLoginStatus();
+
+    // A database older than the program gets its check tables and views completed once.
+    m_sdm.ui.setBusy(true);
+    m_sdm.schema.RunCheckTableRepairIfNeeded();
+    m_sdm.ui.setBusy(false);
 }
 
 TFMain::~TFMain()
@@ -97,4 +107,12 @@ void TFMain::MnProgramTarihiClick()
     TFPrgTarih dialog(m_sdm, this);
     dialog.exec();
     m_sdm.ShowLoginStatus(); // the login line shows the program date
+}
+
+void TFMain::MnAdisyonTabloDuzeltClick()
+{
+    m_sdm.ui.setBusy(true);
+    m_sdm.schema.RunCheckTableRepairFromMenu();
+    m_sdm.ui.setBusy(false);
+    m_sdm.ShowStatus(m_sdm.Translate(QStringLiteral("Adisyon Tablo ve View Düzelt")));
 }

@@ -23,10 +23,12 @@ public:
     QAction *MnVeritabaniBelirle = nullptr;
     QAction *MnYeniVeritabani = nullptr;
     QAction *MnProgramTarihi = nullptr;
+    QAction *MnAdisyonTabloDuzelt = nullptr;
 
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
     void MnProgramTarihiClick();
+    void MnAdisyonTabloDuzeltClick();
 
 private:
     TFSDM &m_sdm;
