@@ -1098,6 +1098,11 @@ bool TFDM::UpdateRecipeCost(qint64 productId)
     return true;
 }
 
+bool TFDM::RoundTargetPrice()
+{
+    return m_sdm.ReadSetting(u"Satis"_s, u"Hedef Fiyati yuvarla"_s, u"1"_s) == "1"_L1;
+}
+
 bool TFDM::ProductGroupDeletable(const QString &groupCode)
 {
     const QVariant used = m_sdm.DB.scalar(u"SELECT COUNT(*) FROM STOK WHERE GRUP=?"_s,

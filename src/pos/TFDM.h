@@ -115,6 +115,8 @@ public:
     bool SeedDepartments();
     // Product MALIYET := sum of its recipe lines (ORAN × last purchase price of the item).
     bool UpdateRecipeCost(qint64 productId);
+    // Whether a typed target cost ratio rounds the target price to 2 decimals.
+    bool RoundTargetPrice();
     // A product group in use by stock cards cannot go; the user is told.
     bool ProductGroupDeletable(const QString &groupCode);
 

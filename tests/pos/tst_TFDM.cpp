@@ -1,4 +1,5 @@
 #include "PosFixture.h"
+#include "ProductCardRules.h"
 
 #include <QtTest>
 
@@ -681,12 +682,27 @@ private slots:
         QVERIFY(f.fdm->UpdateRecipeCost(2));
         QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(), 14.5);
 
+        QVERIFY(f.fdm->RoundTargetPrice());
         f.exec(QStringLiteral("UPDATE STOK SET GRUP='7' WHERE STOKID=1"));
         QVERIFY(f.fdm->ProductGroupDeletable(QStringLiteral("8")));
         QVERIFY(!f.fdm->ProductGroupDeletable(QStringLiteral("7")));
         QCOMPARE(f.st.ui.messageTexts(),
                  QStringList{QStringLiteral("7 Kodlu Karta Ait Stok Kartları Bulunmaktadır; Grup "
                                             "Kartıni Silemezsiniz")});
+    }
+
+    void productCardArithmetic()
+    {
+        QCOMPARE(ProductCardRules::StockCode(QStringLiteral("10"), QStringLiteral("005")),
+                 QStringLiteral("10005"));
+        // A price of 118 with 18 % VAT is 100 without it: a cost of 25 is 25 %.
+        QCOMPARE(ProductCardRules::CostRatio(25.0, 118.0, 18.0), 25.0);
+        QCOMPARE(ProductCardRules::CostRatio(25.0, 0.0, 18.0), 0.0);
+        QCOMPARE(ProductCardRules::TargetPrice(25.0, 25.0, 18.0, true), 118.0);
+        QCOMPARE(ProductCardRules::TargetPrice(10.0, 30.0, 8.0, true), 36.0);
+        QCOMPARE(ProductCardRules::TargetPrice(10.0, 30.0, 18.0, true), 39.33);
+        QCOMPARE(ProductCardRules::TargetPrice(10.0, 0.0, 18.0, true), 0.0);
+        QCOMPARE(ProductCardRules::TransactionAmount(2.5, 4.0), 10.0);
     }
 
     void readerPortSettings()
