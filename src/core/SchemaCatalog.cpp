@@ -41,7 +41,9 @@ static QList<ColumnDef> checkHeaderColumns()
             text(u"INDSEBEP"_s, 50),       currency(u"PBAKIYE"_s),
             currency(u"INDTUTAR"_s),       integer(u"MID"_s),
             currency(u"KALANKREDI"_s),     currency(u"ODENMEZTOPLAM"_s),
-            integer(u"SUBEID"_s)};
+            integer(u"SUBEID"_s),
+            // Raised by every save of the check: a station whose copy is older is refused.
+            ColumnDef{u"VERSIYON"_s, ColumnKind::Integer, 0, false, u"0"_s}};
 }
 
 // The columns of a check line after its key, shared by ADSSATIR, FSSTRARV and ADSIADE.
@@ -108,7 +110,8 @@ QList<TableDef> posTables()
                    text(u"AI"_s, 1), text(u"GGRUP"_s, 5), text(u"HYERI"_s, 15),
                    flag(u"KONTURLU"_s), flag(u"ODENMEZ"_s), smallInt(u"POSTURU"_s),
                    currency(u"SALISFIYAT"_s), flag(u"ACKZORUNLU"_s), flt(u"KDV"_s),
-                   text(u"BARKOD"_s, 50), integer(u"SUBEID"_s)},
+                   text(u"BARKOD"_s, 50), integer(u"SUBEID"_s), currency(u"MALIYET"_s),
+                   currency(u"SONALIS"_s)},
                   {u"STOKID"_s},
                   {{u"IX_STOK_KODU"_s, {u"KODU"_s}, false}}};
     t << TableDef{u"STOKGRUP"_s,

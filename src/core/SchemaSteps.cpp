@@ -675,6 +675,7 @@ bool SchemaSteps::RunCheckTableRepair()
     for (const ViewDef &v : SchemaCatalog::checkViews())
         ok = CreateView(u"1"_s, v.name, v.selectText) && ok;
     ok = addMissingColumns(u"STOKGRUP"_s) && ok;
+    ok = addMissingColumns(u"STOK"_s) && ok;
     m_sdm.RunSqlQuiet(u"UPDATE STOKGRUP SET POSAKTIF=1 WHERE POSAKTIF IS NULL"_s);
     // Columns of older layouts go where they are still present.
     if (hasColumn(u"ADSIADE"_s, u"URUNKODU"_s))

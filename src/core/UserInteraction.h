@@ -32,6 +32,17 @@ public:
         Q_UNUSED(checked)
         return false;
     }
+    // The POS's large message: the text word-wrapped and centred in the given point size and
+    // colour (an SVG colour name such as "red", "maroon", "blue"), an OK button and, when asked,
+    // a cancel button. True for OK. Implementations without such a dialog show a message.
+    virtual bool posMessage(const QString &text, bool showCancel, int fontSize,
+                            const QString &colour)
+    {
+        Q_UNUSED(fontSize)
+        Q_UNUSED(colour)
+        showMessage(MessageKind::Info, text);
+        return !showCancel;
+    }
     // Status bar panel 0 (messages) or 1 (the login line).
     virtual void setStatus(int panel, const QString &text) = 0;
     // Long work: a wait cursor while busy.

@@ -77,6 +77,16 @@ bool ScriptedUserInteraction::pickChecked(const QString &caption, const QStringL
     return true;
 }
 
+bool ScriptedUserInteraction::posMessage(const QString &text, bool showCancel, int fontSize,
+                                         const QString &colour)
+{
+    posMessages.append({text, showCancel, fontSize, colour});
+    if (!showCancel)
+        return true;
+    QVariant v;
+    return take(text, &v) && v.toBool();
+}
+
 void ScriptedUserInteraction::setStatus(int panel, const QString &text)
 {
     if (panel >= 0 && panel < 2)
@@ -95,6 +105,7 @@ QStringList ScriptedUserInteraction::messageTexts() const
 void ScriptedUserInteraction::clear()
 {
     messages.clear();
+    posMessages.clear();
     questions.clear();
     unexpected.clear();
     statusHistory.clear();

@@ -21,6 +21,9 @@ public:
     // Answered with a QStringList: the items to tick (an invalid QVariant cancels).
     bool pickChecked(const QString &caption, const QStringList &items,
                      QList<bool> *checked) override;
+    // Recorded in posMessages; with a cancel button the answer is a queued bool (true: OK).
+    bool posMessage(const QString &text, bool showCancel, int fontSize,
+                    const QString &colour) override;
     void setStatus(int panel, const QString &text) override;
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
@@ -30,6 +33,14 @@ public:
     ScriptedUserInteraction &answer(Answer value) { return answer(QVariant::fromValue(int(value))); }
 
     QList<QPair<MessageKind, QString>> messages;
+    struct PosMessageShown
+    {
+        QString text;
+        bool showCancel;
+        int fontSize;
+        QString colour;
+    };
+    QList<PosMessageShown> posMessages;
     QStringList questions;
     QStringList unexpected;
     QString status[2];

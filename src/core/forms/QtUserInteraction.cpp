@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QColor>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -40,6 +42,43 @@ void QtUserInteraction::showMessage(MessageKind kind, const QString &text)
         QMessageBox::critical(activeParent(), title, boxText(text));
         break;
     }
+}
+
+bool QtUserInteraction::posMessage(const QString &text, bool showCancel, int fontSize,
+                                   const QString &colour)
+{
+    // The large message of the POS screens, readable from a step away from a touch screen.
+    QDialog dialog(activeParent());
+    dialog.setObjectName(QStringLiteral("FMesajForm"));
+    dialog.setWindowTitle(TFSDM::applicationTitle);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(boxText(text), &dialog);
+    label->setObjectName(QStringLiteral("LMesaj"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSize(fontSize > 0 ? fontSize : 10);
+    label->setFont(font);
+    QColor color = QColor::fromString(colour);
+    if (!color.isValid())
+        color = Qt::black;
+    label->setStyleSheet(QStringLiteral("color: %1").arg(color.name()));
+    label->setMinimumWidth(420);
+    layout->addWidget(label);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("&Tamam"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("BtnTamam"));
+    ok->setDefault(true);
+    if (showCancel) {
+        QPushButton *cancel = buttons->addButton(QStringLiteral("&Vazgeç"),
+                                                 QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("BtnVazgec"));
+    }
+    buttons->setCenterButtons(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtUserInteraction::askYesNo(const QString &text)

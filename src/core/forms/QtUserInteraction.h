@@ -20,6 +20,8 @@ public:
     int pickFromList(const QString &caption, const QStringList &items, int current) override;
     bool pickChecked(const QString &caption, const QStringList &items,
                      QList<bool> *checked) override;
+    bool posMessage(const QString &text, bool showCancel, int fontSize,
+                    const QString &colour) override;
     void setStatus(int panel, const QString &text) override;
     void setBusy(bool busy) override;
 
