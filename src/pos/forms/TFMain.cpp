@@ -5,6 +5,9 @@
 #include "TFDYSec.h"
 #include "TFPrgTarih.h"
 #include "TFSDM.h"
+#include "TFTSLogin.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QMenuBar>
@@ -49,6 +52,9 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
         sdm.Translate(QStringLiteral("Program Tarihi Değiştir")));
     MnProgramTarihi->setObjectName(QStringLiteral("MnProgramTarihi"));
     connect(MnProgramTarihi, &QAction::triggered, this, &TFMain::MnProgramTarihiClick);
+    MnDepartmanSec = MenuAyarlar->addAction(sdm.Translate(QStringLiteral("Departman Seç")));
+    MnDepartmanSec->setObjectName(QStringLiteral("MnDepartmanSec"));
+    connect(MnDepartmanSec, &QAction::triggered, this, &TFMain::MnDepartmanSecClick);
 
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("SB"));
@@ -97,4 +103,23 @@ void TFMain::MnProgramTarihiClick()
     TFPrgTarih dialog(m_sdm, this);
     dialog.exec();
     m_sdm.ShowLoginStatus(); // the login line shows the program date
+}
+
+bool TFMain::RunPosLogin(bool departmentChange)
+{
+    // The POS tables must be there before anyone logs in.
+    m_sdm.schema.RunCheckTableRepairIfNeeded();
+    TFTSLogin login(m_sdm, departmentChange, this);
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    menuBar()->setVisible(login.showMainMenu());
+    m_sdm.ShowLoginStatus();
+    return true;
+}
+
+void TFMain::MnDepartmanSecClick()
+{
+    // Leaving a department change without a login ends the program, as at the start.
+    if (!RunPosLogin(true))
+        QApplication::exit(0);
 }

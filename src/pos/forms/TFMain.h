@@ -23,10 +23,16 @@ public:
     QAction *MnVeritabaniBelirle = nullptr;
     QAction *MnYeniVeritabani = nullptr;
     QAction *MnProgramTarihi = nullptr;
+    QAction *MnDepartmanSec = nullptr;
 
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
     void MnProgramTarihiClick();
+    void MnDepartmanSecClick();
+
+    // The POS login (on start, or for a department change); false when it was left without a
+    // login and the program must end. Shows the main menu bar to waiters of level above 5.
+    bool RunPosLogin(bool departmentChange = false);
 
 private:
     TFSDM &m_sdm;
