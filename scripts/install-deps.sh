@@ -5,6 +5,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
     libsodium-dev
+    qt6-serialport-dev socat
     postgresql postgresql-client
     fonts-dejavu-core
 )

@@ -6,6 +6,7 @@
 #include "RenderCommand.h"
 #include "StationFolder.h"
 #include "TFDYSec.h"
+#include "TFLogin.h"
 #include "TFMain.h"
 #include "TFSDM.h"
 
@@ -75,6 +76,12 @@ int main(int argc, char *argv[])
         TFDYSec dialog(sdm);
         dialog.exec();
     };
+    sdm.loginRequired = [&sdm]() {
+        TFLogin login(sdm);
+        // Queued: the login may come before the event loop runs, and the program still ends.
+        if (login.exec() != QDialog::Accepted)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
     if (!sdm.Start(parser.positionalArguments()))
         return 1;
     DefaultLayouts::InstallDefaultLayouts(station);
@@ -87,6 +94,12 @@ int main(int argc, char *argv[])
                         static_cast<long long>(sinceStart.elapsed()));
             std::fflush(stdout);
             QApplication::quit();
+        });
+    } else {
+        // The waiter logs in once the main window is up; leaving the login ends the program.
+        QTimer::singleShot(0, &mainWindow, [&mainWindow]() {
+            if (!mainWindow.RunPosLogin())
+                QApplication::exit(0);
         });
     }
     return QApplication::exec();

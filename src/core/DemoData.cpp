@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DefaultObjects.h"
+#include "SchemaCatalog.h"
 #include "IniFile.h"
 #include "StationFolder.h"
 #include "TVelmoraDB.h"
@@ -22,7 +23,12 @@ static bool createDemoDatabase(const QString &path, const Clock &clock, QString 
         ConnectionParams p;
         p.kind = SqlDialect::Kind::File;
         p.fileName = temp;
-        if (!db.open(p, error, true) || !DefaultObjects::ensure(db, error)) {
+        bool made = db.open(p, error, true) && DefaultObjects::ensure(db, error);
+        // The POS tables are there at once, so the demo can hold departments and waiters.
+        for (const TableDef &table : SchemaCatalog::posTables())
+            for (const QString &sql : db.dialect().createTableSql(table))
+                made = made && db.exec(sql, error);
+        if (!made) {
             db.close();
             QFile::remove(temp);
             return false;

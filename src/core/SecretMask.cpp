@@ -421,3 +421,11 @@ QString SecretMask::maskFieldLines(const QString &text)
     }
     return out;
 }
+
+QString SecretMask::maskAllButLast(const QString &text, int keep)
+{
+    // A text no longer than what would be kept is shown as stars only: it may be a whole code.
+    if (keep < 0 || text.size() <= keep)
+        return QString(text.size(), u'*');
+    return QString(text.size() - keep, u'*') + text.right(keep);
+}

@@ -22,6 +22,10 @@ public:
     // Record listings ("NAME : value" lines): the values of secret fields replaced by ***.
     static QString maskFieldLines(const QString &text);
 
+    // A card number or raw reader frame shown for diagnosis: every character but the last
+    // keep ones replaced by '*'.
+    static QString maskAllButLast(const QString &text, int keep = 4);
+
     static bool isSecretColumn(const QString &name);
     static bool isSecretSettingKey(const QString &key);
 };

@@ -7,6 +7,7 @@
 #include "CoreUtilities.h"
 #include "CounterTable.h"
 #include "ErrorLog.h"
+#include "PosRights.h"
 #include "ProgramDateService.h"
 #include "RegionalFormat.h"
 #include "SchemaSteps.h"
@@ -131,6 +132,14 @@ public:
 
     // The system password guarding the administrative entries.
     bool AskSystemPassword();
+    // True when no password of that name is set ("Sistem" / name), or the user typed it.
+    bool AskNamedPassword(const QString &name);
+    // Stores a new system or named password as its hash (empty: no password).
+    void SetPasswordSetting(const QString &key, const QString &password);
+
+    // POS operation rights of the current waiter's group (PosRights).
+    bool OperationAllowed(const QString &operation) { return posRights.OperationAllowed(operation); }
+    bool CashierOverride(const QString &operation) { return posRights.CashierOverride(operation); }
 
     // SQL helpers (SqlExecution): the execution family, existence tests and look-ups.
     bool RunSql(const QString &sql) { return sqlExec.RunSql(sql); }
@@ -283,6 +292,7 @@ public:
     Translation translation{*this};
     // The schema steps: start-up, login, the check-table repair and the framework upgrade.
     SchemaSteps schema{*this};
+    PosRights posRights{*this};
 
     // Opens the database selection window; set by the program, absent in tests that do not
     // need it. The window completes the choice through DatabaseSelection.
@@ -291,6 +301,8 @@ public:
     std::function<void()> loginRequired;
     // Turns a Turkish text into the current language; absent: texts stay as they are.
     std::function<QString(const QString &)> translator;
+    // Resets the POS work values of the previous waiter after a POS login.
+    std::function<void()> posWaiterChanged;
 
     // Values of the run.
     QString stationName;
@@ -340,6 +352,12 @@ public:
     QString cashier;
     int waiterGroupId = 0;
     int waiterGroupAuthority = 0;
+    QString waiterLevel;          // GYETKI of the waiter, as text
+    int departmentHappyHour = 0;
+    QString jobTitle;
+    QString branchName;
+    QString branchClause = QStringLiteral("1=1");
+    bool loggedIn = false;
 
 private:
     void ReadStartupSettingsFirst();

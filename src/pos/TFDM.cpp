@@ -1005,54 +1005,6 @@ bool TFDM::CardDataChecksumOk(const QString &text)
     return sum == text.at(n - 2).unicode();
 }
 
-ReaderPortSettings TFDM::ReadReaderPortSettings()
-{
-    ReaderPortSettings s;
-    const QString section = u"ComPort Okuyucu"_s;
-    auto read = [&](const QString &key, const QString &def) {
-        return m_sdm.ReadStationSetting(section, key, def);
-    };
-    const QString baud = read(u"Hız"_s, u"19200"_s);
-    if (QStringList{u"600"_s, u"1200"_s, u"2400"_s, u"4800"_s, u"9600"_s, u"19200"_s, u"38400"_s}
-            .contains(baud))
-        s.baudRate = baud.toInt();
-    const QString bits = read(u"Veri Biti"_s, u"8"_s);
-    if (QStringList{u"8"_s, u"7"_s, u"6"_s, u"5"_s}.contains(bits))
-        s.dataBits = bits.toInt();
-    // The stored default "Yok" matches none of the values and leaves the parity as it is.
-    const QString parity = read(u"Eşlik"_s, u"Yok"_s);
-    if (parity == "YOK"_L1)
-        s.parity = ReaderPortSettings::Parity::None;
-    else if (parity == "TEK"_L1)
-        s.parity = ReaderPortSettings::Parity::Odd;
-    else if (parity == u"ÇİFT"_s)
-        s.parity = ReaderPortSettings::Parity::Even;
-    const QString port = read(u"Port"_s, u"COM3"_s);
-    if (QStringList{u"COM1"_s, u"COM2"_s, u"COM3"_s, u"COM4"_s}.contains(port))
-        s.portName = port;
-    const QString stop = read(u"Durak Biti"_s, u"1"_s);
-    if (stop == "1"_L1)
-        s.stopBits = ReaderPortSettings::StopBits::One;
-    else if (stop == "1.5"_L1)
-        s.stopBits = ReaderPortSettings::StopBits::OneAndHalf;
-    else if (stop == "2"_L1)
-        s.stopBits = ReaderPortSettings::StopBits::Two;
-    const QString dtr = read(u"CDTR"_s, u"0"_s);
-    s.dtr = dtr == "1"_L1   ? ReaderPortSettings::LineMode::On
-            : dtr == "2"_L1 ? ReaderPortSettings::LineMode::Handshake
-                            : ReaderPortSettings::LineMode::Off;
-    const QString rts = read(u"CRTS"_s, u"0"_s);
-    s.rts = rts == "1"_L1   ? ReaderPortSettings::LineMode::On
-            : rts == "2"_L1 ? ReaderPortSettings::LineMode::Handshake
-            : rts == "3"_L1 ? ReaderPortSettings::LineMode::Toggle
-                            : ReaderPortSettings::LineMode::Off;
-    s.ctsFlow = read(u"CTS"_s, u"0"_s) == "1"_L1;
-    s.dsrFlow = read(u"DSR"_s, u"0"_s) == "1"_L1;
-    s.xonXoffIn = read(u"CXOnXOff"_s, u"0"_s) == "1"_L1;
-    s.xonXoffOut = read(u"CXOnXOffOut"_s, u"0"_s) == "1"_L1;
-    return s;
-}
-
 bool TFDM::SeedDepartments()
 {
     TVelmoraDB &db = m_sdm.DB;

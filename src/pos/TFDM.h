@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CheckRowSet.h"
-#include "ReaderPortSettings.h"
 
 #include <QDate>
 #include <QString>
@@ -110,7 +109,6 @@ public:
     int PosMessage(const QString &text, bool showCancel = false, int fontSize = 0,
                    const QString &colour = QStringLiteral("black"));
     static bool CardDataChecksumOk(const QString &text);
-    ReaderPortSettings ReadReaderPortSettings();
     // An empty DEPART gets the four standard outlets.
     bool SeedDepartments();
     // Product MALIYET := sum of its recipe lines (ORAN × last purchase price of the item).

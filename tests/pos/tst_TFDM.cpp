@@ -704,35 +704,6 @@ private slots:
         QCOMPARE(ProductCardRules::TargetPrice(10.0, 0.0, 18.0, true), 0.0);
         QCOMPARE(ProductCardRules::TransactionAmount(2.5, 4.0), 10.0);
     }
-
-    void readerPortSettings()
-    {
-        TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
-        TFDM fdm(*st.sdm);
-        ReaderPortSettings s = fdm.ReadReaderPortSettings();
-        QCOMPARE(s.baudRate, 19200);
-        QCOMPARE(s.dataBits, 8);
-        QCOMPARE(s.parity, ReaderPortSettings::Parity::Unchanged); // "Yok" is none of the values
-        QCOMPARE(s.portName, QStringLiteral("COM3"));
-        QCOMPARE(s.stopBits, ReaderPortSettings::StopBits::One);
-        QCOMPARE(s.rts, ReaderPortSettings::LineMode::Off);
-        const QString section = QStringLiteral("ComPort Okuyucu");
-        st.sdm->WriteStationSetting(section, QStringLiteral("Hız"), QStringLiteral("9600"));
-        st.sdm->WriteStationSetting(section, QStringLiteral("Eşlik"), QStringLiteral("ÇİFT"));
-        st.sdm->WriteStationSetting(section, QStringLiteral("Port"), QStringLiteral("COM9"));
-        st.sdm->WriteStationSetting(section, QStringLiteral("Durak Biti"), QStringLiteral("1.5"));
-        st.sdm->WriteStationSetting(section, QStringLiteral("CRTS"), QStringLiteral("3"));
-        st.sdm->WriteStationSetting(section, QStringLiteral("CXOnXOff"), QStringLiteral("1"));
-        s = fdm.ReadReaderPortSettings();
-        QCOMPARE(s.baudRate, 9600);
-        QCOMPARE(s.parity, ReaderPortSettings::Parity::Even);
-        QCOMPARE(s.portName, QString());
-        QCOMPARE(s.stopBits, ReaderPortSettings::StopBits::OneAndHalf);
-        QCOMPARE(s.rts, ReaderPortSettings::LineMode::Toggle);
-        QVERIFY(s.xonXoffIn);
-        QVERIFY(!s.xonXoffOut);
-    }
 };
 
 QTEST_GUILESS_MAIN(tst_TFDM)

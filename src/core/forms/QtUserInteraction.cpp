@@ -1,5 +1,7 @@
 #include "QtUserInteraction.h"
 
+#include "TFSifreGir.h"
+
 #include "TFSDM.h"
 
 #include <QApplication>
@@ -113,12 +115,8 @@ bool QtUserInteraction::inputText(const QString &caption, const QString &prompt,
 bool QtUserInteraction::inputPassword(const QString &caption, const QString &prompt,
                                       QString *value)
 {
-    bool ok = false;
-    const QString v = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Password,
-                                            QString(), &ok);
-    if (ok)
-        *value = v;
-    return ok;
+    // The program's own password dialog: hidden entry, nothing of it kept.
+    return TFSifreGir::Ask(activeParent(), caption, prompt, value);
 }
 
 int QtUserInteraction::pickFromList(const QString &caption, const QStringList &items, int current)

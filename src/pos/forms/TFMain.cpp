@@ -5,6 +5,9 @@
 #include "TFDYSec.h"
 #include "TFPrgTarih.h"
 #include "TFSDM.h"
+#include "TFTSLogin.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QMenuBar>
@@ -54,6 +57,9 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     MnAdisyonTabloDuzelt->setObjectName(QStringLiteral("MnAdisyonTabloDuzelt"));
     connect(MnAdisyonTabloDuzelt, &QAction::triggered, this,
             &TFMain::MnAdisyonTabloDuzeltClick);
+    MnDepartmanSec = MenuAyarlar->addAction(sdm.Translate(QStringLiteral("Departman Seç")));
+    MnDepartmanSec->setObjectName(QStringLiteral("MnDepartmanSec"));
+    connect(MnDepartmanSec, &QAction::triggered, this, &TFMain::MnDepartmanSecClick);
 
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("SB"));
@@ -115,4 +121,21 @@ void TFMain::MnAdisyonTabloDuzeltClick()
     m_sdm.schema.RunCheckTableRepairFromMenu();
     m_sdm.ui.setBusy(false);
     m_sdm.ShowStatus(m_sdm.Translate(QStringLiteral("Adisyon Tablo ve View Düzelt")));
+}
+
+bool TFMain::RunPosLogin(bool departmentChange)
+{
+    TFTSLogin login(m_sdm, departmentChange, this);
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    menuBar()->setVisible(login.showMainMenu());
+    m_sdm.ShowLoginStatus();
+    return true;
+}
+
+void TFMain::MnDepartmanSecClick()
+{
+    // Leaving a department change without a login ends the program, as at the start.
+    if (!RunPosLogin(true))
+        QApplication::exit(0);
 }

@@ -24,11 +24,17 @@ public:
     QAction *MnYeniVeritabani = nullptr;
     QAction *MnProgramTarihi = nullptr;
     QAction *MnAdisyonTabloDuzelt = nullptr;
+    QAction *MnDepartmanSec = nullptr;
 
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
     void MnProgramTarihiClick();
     void MnAdisyonTabloDuzeltClick();
+    void MnDepartmanSecClick();
+
+    // The POS login (on start, or for a department change); false when it was left without a
+    // login and the program must end. Shows the main menu bar to waiters of level above 5.
+    bool RunPosLogin(bool departmentChange = false);
 
 private:
     TFSDM &m_sdm;
