@@ -405,6 +405,23 @@ bool TFSDM::AskSystemPassword()
     return false;
 }
 
+bool TFSDM::AskNamedPassword(const QString &name)
+{
+    const QString stored = ReadSetting(QStringLiteral("Sistem"), name, QString());
+    if (stored.isEmpty())
+        return true;
+    QString typed;
+    const bool ok = ui.inputPassword(name + QStringLiteral(" Giriniz"),
+                                     Translate(QStringLiteral("Şifrenizi Giriniz.")), &typed);
+    if (ok && PasswordHash::verify(stored, typed)) {
+        if (!PasswordHash::isHash(stored))
+            WriteSetting(QStringLiteral("Sistem"), name, PasswordHash::hash(typed));
+        return true;
+    }
+    ShowInfo(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Currencies
 

@@ -5,6 +5,7 @@
 class QLabel;
 class QMenu;
 class QAction;
+class FormOpener;
 class QtUserInteraction;
 class TFSDM;
 
@@ -23,10 +24,22 @@ public:
     QAction *MnVeritabaniBelirle = nullptr;
     QAction *MnYeniVeritabani = nullptr;
     QAction *MnProgramTarihi = nullptr;
+    QAction *MnCalismaParametreleri = nullptr;
+    QAction *MnTerminalOzellikleri = nullptr;
+    QAction *MnLogListesi = nullptr;
+    QAction *MnDilCeviri = nullptr;
+    QAction *MnGenelTablolar = nullptr;
+    // The back-office window openers; their tab strip "PCForms" sits at the bottom.
+    FormOpener *Forms = nullptr;
 
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
     void MnProgramTarihiClick();
+    void MnCalismaParametreleriClick();
+    void MnTerminalOzellikleriClick();
+    void MnLogListesiClick();
+    void MnDilCeviriClick();
+    void MnGenelTablolarClick();
 
 private:
     TFSDM &m_sdm;
