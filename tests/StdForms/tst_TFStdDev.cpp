@@ -5,6 +5,7 @@
 #include "StdFormsFixture.h"
 
 #include "FormOpener.h"
+#include "PasswordHash.h"
 #include "StandardForms.h"
 #include "TDDSet.h"
 #include "TDDSetTableModel.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +305,74 @@ private slots:
                                            "ADI='xyz'")),
                  1);
         form->close();
+    }
+
+    void pickerAndLayouts()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm, 10));
+        sdm.currentUser = QStringLiteral("ALI");
+        {
+            TFStdDev form(sdm);
+            form.setObjectName(QStringLiteral("FKisi"));
+            form.selectionMode = true;
+            form.Initialize();
+            QVERIFY(form.tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("K3")));
+            form.ASec->trigger();
+            QCOMPARE(form.result(), TFStdDev::selectResult);
+            QCOMPARE(sdm.selectedRecordValue,
+                     QString::number(count(sdm, QStringLiteral("SELECT ID FROM KISI WHERE "
+                                                               "KODU='K3'"))));
+            // The column layout is kept per user.
+            form.DBG->horizontalHeader()->moveSection(2, 0);
+            form.AFormTasKaydet->trigger();
+        }
+        QVERIFY(QFile::exists(st.path(QStringLiteral("Tnm/ALI/FKisi2.tnm"))));
+        {
+            TFStdDev form(sdm);
+            form.setObjectName(QStringLiteral("FKisi"));
+            form.Initialize();
+            QCOMPARE(form.DBG->horizontalHeader()->logicalIndex(0), 2);
+            form.AKolonTasSifirla->trigger();
+            QCOMPARE(form.DBG->horizontalHeader()->logicalIndex(0), 0);
+            QVERIFY(!QFile::exists(st.path(QStringLiteral("Tnm/ALI/FKisi2.tnm"))));
+        }
+        sdm.currentUser = QStringLiteral("VELI");
+        TFStdDev other(sdm);
+        other.setObjectName(QStringLiteral("FKisi"));
+        other.Initialize();
+        QCOMPARE(other.DBG->horizontalHeader()->logicalIndex(0), 0);
+    }
+
+    void designEntriesAskTheSystemPassword()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm));
+        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                         PasswordHash::hash(QStringLiteral("s3")));
+        TFStdDev form(sdm);
+        form.setObjectName(QStringLiteral("FKisi"));
+        form.Initialize();
+        st.ui.clear();
+        st.ui.answer(QStringLiteral("yanlış"));
+        form.AFormSil->trigger();
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")), 1);
+        st.ui.clear();
+        st.ui.answer(QStringLiteral("s3")).answer(true).answer(false);
+        form.AFormSil->trigger();
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")), 0);
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız")});
+        // Printing, export, reports and design wait for their own windows.
+        QVERIFY(!form.AYazdir->isEnabled());
+        QVERIFY(!form.AExceleGonder->isEnabled());
+        QVERIFY(!form.AFormDizayn->isEnabled());
     }
 
     void captionsCopiedToEveryForm_data() { TestStation::addBackendRows(); }
