@@ -8,6 +8,8 @@
 #include "CounterTable.h"
 #include "ErrorLog.h"
 #include "PosRights.h"
+#include "FormRights.h"
+#include "FormService.h"
 #include "ProgramDateService.h"
 #include "RegionalFormat.h"
 #include "SchemaSteps.h"
@@ -140,6 +142,41 @@ public:
     // POS operation rights of the current waiter's group (PosRights).
     bool OperationAllowed(const QString &operation) { return posRights.OperationAllowed(operation); }
     bool CashierOverride(const QString &operation) { return posRights.CashierOverride(operation); }
+
+    // Back-office form rights (FormRights); the callers test securityActive first.
+    bool HasListRight(const QString &code, const QString &caption)
+    {
+        return formRights.HasListRight(code, caption);
+    }
+    bool HasRefreshRight(const QString &code, const QString &caption)
+    {
+        return formRights.HasRefreshRight(code, caption);
+    }
+    bool HasSelectRight(const QString &code, const QString &caption)
+    {
+        return formRights.HasSelectRight(code, caption);
+    }
+    FormRights::ActionRights ApplyFormRights(const QString &code, const QString &caption,
+                                             int menuItemCount)
+    {
+        return formRights.ApplyFormRights(code, caption, menuItemCount);
+    }
+    void RecordFormName(const QString &caption) { formRights.RecordFormName(caption); }
+
+    // The window openers, when the program (or a test) installed them.
+    int OpenFormByName(const QString &name, int mode)
+    {
+        return forms ? forms->OpenFormByName(name, mode) : 0;
+    }
+    void OpenDefinedForm(const QString &name, int mode)
+    {
+        if (forms)
+            forms->OpenDefinedForm(name, mode);
+    }
+    int OpenTableList(const QString &tableOrSelect, const QString &filter, const QString &caption)
+    {
+        return forms ? forms->OpenTableList(tableOrSelect, filter, caption) : 0;
+    }
 
     // SQL helpers (SqlExecution): the execution family, existence tests and look-ups.
     bool RunSql(const QString &sql) { return sqlExec.RunSql(sql); }
@@ -293,6 +330,11 @@ public:
     // The schema steps: start-up, login, the check-table repair and the framework upgrade.
     SchemaSteps schema{*this};
     PosRights posRights{*this};
+    FormRights formRights{*this};
+    // Installed by the window layer; absent in tests without windows.
+    FormService *forms = nullptr;
+    // The first field of the row a picker form closed on (Save or Select).
+    QString selectedRecordValue;
 
     // Opens the database selection window; set by the program, absent in tests that do not
     // need it. The window completes the choice through DatabaseSelection.

@@ -3,6 +3,7 @@
 #include "TestStation.h"
 
 #include "DemoData.h"
+#include "PasswordHash.h"
 #include "QtUserInteraction.h"
 #include "TFDYSec.h"
 #include "TFMain.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,6 +74,32 @@ private slots:
         QVERIFY(sdm.DB.views().contains(QStringLiteral("TUMADSSATIR")));
         QVERIFY(window.findChild<QAction *>(QStringLiteral("MnAdisyonTabloDuzelt")));
         screenshot(window, QStringLiteral("FMain"));
+    }
+
+    void backOfficeEntries()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.MnLogListesi->trigger();
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("PCForms"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("FLog"));
+        window.MnDilCeviri->trigger();
+        window.MnLogListesi->trigger();
+        QCOMPARE(tabs->count(), 2);
+        // The settings list is behind the system password.
+        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                         PasswordHash::hash(QStringLiteral("9")));
+        st.ui.clear();
+        st.ui.answer(QStringLiteral("8"));
+        window.MnCalismaParametreleri->trigger();
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
     }
 
     void selectionWindowOnANewStation()

@@ -1,6 +1,9 @@
 #include "TFMain.h"
 
 #include "CompanyDatabase.h"
+#include "FormOpener.h"
+#include "SqlText.h"
+#include "StandardForms.h"
 #include "QtUserInteraction.h"
 #include "TFDYSec.h"
 #include "TFPrgTarih.h"
@@ -34,7 +37,10 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     f.setBold(true);
     title->setFont(f);
     layout->addWidget(title);
+    layout->addStretch(1);
     setCentralWidget(central);
+    Forms = new FormOpener(sdm, central, this);
+    StandardForms::RegisterAll(Forms->registry);
 
     // "MM" names the main menu for its caption translations (Lng/FPOSFMainMM.Ln2).
     menuBar()->setObjectName(QStringLiteral("MM"));
@@ -60,6 +66,24 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     MnDepartmanSec = MenuAyarlar->addAction(sdm.Translate(QStringLiteral("Departman Seç")));
     MnDepartmanSec->setObjectName(QStringLiteral("MnDepartmanSec"));
     connect(MnDepartmanSec, &QAction::triggered, this, &TFMain::MnDepartmanSecClick);
+    auto addEntry = [this, &sdm](const char *name, const QString &caption) {
+        QAction *a = MenuAyarlar->addAction(sdm.Translate(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    MnCalismaParametreleri = addEntry("MnCalismaParametreleri",
+                                      QStringLiteral("Çalışma Paremetreleri"));
+    MnTerminalOzellikleri = addEntry("MnTerminalOzellikleri", QStringLiteral("Terminal Özellikleri"));
+    MnLogListesi = addEntry("MnLogListesi", QStringLiteral("Log Listesi"));
+    MnDilCeviri = addEntry("MnDilCeviri", QStringLiteral("Dil Çeviri Tablosu"));
+    MnGenelTablolar = addEntry("MnGenelTablolar", QStringLiteral("Genel Tablolar"));
+    connect(MnCalismaParametreleri, &QAction::triggered, this,
+            &TFMain::MnCalismaParametreleriClick);
+    connect(MnTerminalOzellikleri, &QAction::triggered, this,
+            &TFMain::MnTerminalOzellikleriClick);
+    connect(MnLogListesi, &QAction::triggered, this, &TFMain::MnLogListesiClick);
+    connect(MnDilCeviri, &QAction::triggered, this, &TFMain::MnDilCeviriClick);
+    connect(MnGenelTablolar, &QAction::triggered, this, &TFMain::MnGenelTablolarClick);
 
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("SB"));
@@ -138,4 +162,42 @@ void TFMain::MnDepartmanSecClick()
     // Leaving a department change without a login ends the program, as at the start.
     if (!RunPosLogin(true))
         QApplication::exit(0);
+}
+
+void TFMain::MnCalismaParametreleriClick()
+{
+    if (!m_sdm.AskSystemPassword())
+        return;
+    Forms->OpenForm(QStringLiteral("TFConfig"), 0, true,
+                    QStringLiteral("PROGNAME=") + QuotedSql(TFSDM::programName));
+    m_sdm.ClearSettingsCache();
+}
+
+void TFMain::MnTerminalOzellikleriClick()
+{
+    if (!m_sdm.AskSystemPassword())
+        return;
+    Forms->OpenForm(QStringLiteral("TFConfig"), 0, true,
+                    QStringLiteral("PROGNAME=") + QuotedSql(TFSDM::programName)
+                        + QStringLiteral(" AND ")
+                        + m_sdm.DB.dialect().likeIgnoreCase(
+                            QStringLiteral("SECTIONSTR"),
+                            QuotedSql(m_sdm.stationName + QStringLiteral("%"))));
+    m_sdm.ClearSettingsCache();
+}
+
+void TFMain::MnLogListesiClick()
+{
+    Forms->OpenForm(QStringLiteral("TFLog"));
+}
+
+void TFMain::MnDilCeviriClick()
+{
+    Forms->OpenForm(QStringLiteral("TFDilCeviri"));
+}
+
+void TFMain::MnGenelTablolarClick()
+{
+    // The table editor asks the named password "Genel Tablolar" itself.
+    Forms->OpenForm(QStringLiteral("TFTableEdit"), 0, true);
 }

@@ -5,6 +5,7 @@
 class QLabel;
 class QMenu;
 class QAction;
+class FormOpener;
 class QtUserInteraction;
 class TFSDM;
 
@@ -25,6 +26,13 @@ public:
     QAction *MnProgramTarihi = nullptr;
     QAction *MnAdisyonTabloDuzelt = nullptr;
     QAction *MnDepartmanSec = nullptr;
+    QAction *MnCalismaParametreleri = nullptr;
+    QAction *MnTerminalOzellikleri = nullptr;
+    QAction *MnLogListesi = nullptr;
+    QAction *MnDilCeviri = nullptr;
+    QAction *MnGenelTablolar = nullptr;
+    // The back-office window openers; their tab strip "PCForms" sits at the bottom.
+    FormOpener *Forms = nullptr;
 
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
@@ -35,6 +43,11 @@ public:
     // The POS login (on start, or for a department change); false when it was left without a
     // login and the program must end. Shows the main menu bar to waiters of level above 5.
     bool RunPosLogin(bool departmentChange = false);
+    void MnCalismaParametreleriClick();
+    void MnTerminalOzellikleriClick();
+    void MnLogListesiClick();
+    void MnDilCeviriClick();
+    void MnGenelTablolarClick();
 
 private:
     TFSDM &m_sdm;

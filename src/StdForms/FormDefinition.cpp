@@ -1,0 +1,99 @@
+#include "FormDefinition.h"
+
+#include "SqlText.h"
+#include "TFSDM.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString text(const QSqlQuery &q, const char *name)
+{
+    return q.value(QString::fromLatin1(name)).toString().trimmed();
+}
+
+int number(const QSqlQuery &q, const char *name, int fallback = 0)
+{
+    const QVariant v = q.value(QString::fromLatin1(name));
+    return v.isNull() ? fallback : v.toInt();
+}
+
+} // namespace
+
+bool FormDefinition::Read(TFSDM &sdm, const QString &formName, FormDefinition *d)
+{
+    auto q = sdm.OpenSql(QStringLiteral("SELECT * FROM FORMLAR WHERE FORMADI=")
+                         + QuotedSql(formName));
+    if (!q || !q->next())
+        return false;
+    d->formName = text(*q, "FORMADI");
+    d->caption = text(*q, "CAPTION");
+    d->windowState = number(*q, "WSTATE", 1);
+    d->maxRecords = number(*q, "MAXKAYIT", sdm.listRowLimit);
+    d->listTitle = text(*q, "LBASLIK");
+    d->recordTitle = text(*q, "KBASLIK");
+    d->detailTitle = text(*q, "DBASLIK");
+    d->listEditable = number(*q, "LGIRIS") == 1;
+    d->detailEditable = number(*q, "DGIRIS") == 1;
+    d->dateField = text(*q, "TARIHALANI");
+    d->groupField = text(*q, "TABALAN");
+    d->groupTabWidth = number(*q, "TABGENISLIK");
+    d->groupSql = text(*q, "TABSQL");
+    d->groupTabs = q->value(QStringLiteral("TABS")).toString();
+    d->tableName = text(*q, "ETABLENAME");
+    d->columns = text(*q, "ECOLUMNS");
+    d->order = text(*q, "EORDER");
+    d->requiredFields = text(*q, "ZORUNLUALAN");
+    d->labels = text(*q, "ETIKETLER");
+    d->detailTable = text(*q, "DETAYTABLO");
+    d->masterKey = text(*q, "MASTERKEY");
+    d->detailKey = text(*q, "DETAYKEY");
+    d->className = text(*q, "CLASSNAME");
+    d->width = number(*q, "WIDTH");
+    d->height = number(*q, "HEIGHT");
+    const QVariant design = q->value(QStringLiteral("TASARIMAKTIF"));
+    d->designAllowed = design.isNull() || design.toInt() == 1;
+    d->recordPanelKept = number(*q, "KAYITSAYFASIAKTIF") == 1;
+    d->filter = text(*q, "EFILTER");
+    return true;
+}
+
+QString FormDefinition::InsertSql(const FormDefinition &d)
+{
+    const QString n = QStringLiteral(",");
+    return QStringLiteral("INSERT INTO FORMLAR (FORMADI, TASARIMAKTIF,CAPTION, WSTATE, MAXKAYIT, "
+                          "LBASLIK, KBASLIK, DBASLIK, LGIRIS, DGIRIS, ETABLENAME, EFILTER, "
+                          "ECOLUMNS, EORDER,WIDTH,HEIGHT,TARIHALANI )VALUES (")
+           + QuotedSql(d.formName.left(50)) + QStringLiteral(",1,") + QuotedSql(d.caption.left(50))
+           + n + QString::number(d.windowState == 2 ? 2 : 1) + n + QString::number(d.maxRecords)
+           + n + QuotedSql(d.caption.left(50)) + n + QuotedSql(d.caption.left(50)) + n
+           + QuotedSql(d.caption.left(50)) + n + QString::number(d.listEditable ? 1 : 0) + n
+           + QString::number(d.detailEditable ? 1 : 0) + n + QuotedSql(d.tableName.left(50)) + n
+           + QuotedSql(d.filter.left(150)) + n + QuotedSql(d.columns.left(100)) + n
+           + QuotedSql(d.order.left(15)) + n + QString::number(d.width) + n
+           + QString::number(d.height) + n + QuotedSql(d.dateField.left(15)) + u')';
+}
+
+bool FormDefinition::Insert(TFSDM &sdm) const
+{
+    return sdm.RunSql(InsertSql(*this));
+}
+
+QString FormDefinition::ClassOf(TFSDM &sdm, const QString &formName)
+{
+    auto q = sdm.OpenSql(QStringLiteral("SELECT COALESCE(CLASSNAME,'T' || FORMADI) FROM FORMLAR "
+                                        "WHERE FORMADI = ")
+                         + QuotedSql(formName));
+    if (!q || !q->next())
+        return QString();
+    const QString cls = q->value(0).toString().trimmed();
+    return cls.isEmpty() ? QStringLiteral("T") + formName : cls;
+}
+
+QString FormDefinition::DefinedName(const QString &requested)
+{
+    const QString t = requested.trimmed();
+    const int blank = int(t.indexOf(u' '));
+    return blank < 0 ? t : t.left(blank);
+}

@@ -1,0 +1,26 @@
+#include "StandardForms.h"
+
+#include "FormRegistry.h"
+#include "TFConfig.h"
+#include "TFDilCeviri.h"
+#include "TFLog.h"
+#include "TFStdDev.h"
+#include "TFTableEdit.h"
+
+namespace StandardForms {
+
+void RegisterAll(FormRegistry &registry)
+{
+    registry.Register(QStringLiteral("TFStdDev"),
+                      [](TFSDM &sdm) -> QObject * { return new TFStdDev(sdm); });
+    registry.Register(QStringLiteral("TFConfig"),
+                      [](TFSDM &sdm) -> QObject * { return new TFConfig(sdm); });
+    registry.Register(QStringLiteral("TFLog"),
+                      [](TFSDM &sdm) -> QObject * { return new TFLog(sdm); });
+    registry.Register(QStringLiteral("TFDilCeviri"),
+                      [](TFSDM &sdm) -> QObject * { return new TFDilCeviri(sdm); });
+    registry.Register(QStringLiteral("TFTableEdit"),
+                      [](TFSDM &sdm) -> QObject * { return new TFTableEdit(sdm); });
+}
+
+} // namespace StandardForms

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "FormDefinition.h"
+#include "FormRights.h"
+#include "GridFilter.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPair>
+#include <QSet>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+class QTabBar;
+class QTableView;
+class QWidget;
+class TDDSet;
+class TDDSetTableModel;
+class TFSDM;
+
+// The generic data form: a list page over an audited data set, a record page with an editor
+// per field, and a detail page with the child rows. The definition comes from FORMLAR (a
+// first opening writes the row), filtering and sorting are done by the server, and the actions
+// follow the user's rights on the caption.
+class TFStdDev : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFStdDev(TFSDM &sdm, QWidget *parent = nullptr);
+    ~TFStdDev() override;
+
+    // Reads (or writes) the definition, links the detail, opens the list and applies the
+    // rights. Run once by the openers; subclasses set their table and columns before it.
+    void Initialize();
+    bool Initialized() const { return m_initialized; }
+
+    // Pages.
+    enum Page { ListPage = 0, RecordPage = 1, DetailPage = 2 };
+    void ShowPage(int page);
+    int CurrentPage() const;
+
+    // Open mode (0 list, 1 record, -1 new, 2 detail) and whether the opening was modal.
+    int openMode = 0;
+    bool modalOpen = false;
+    bool useDefinition = true; // false: a throw-away list without a FORMLAR row
+    bool selectionMode = false; // picker: "Seç" returns the first field and closes
+    static constexpr int selectResult = 99;
+
+    // Column captions and hidden columns a subclass gives its list.
+    void SetFieldLabel(const QString &field, const QString &caption);
+    void HideField(const QString &field);
+
+    // The list: reload with the current conditions; the grid filter and sort.
+    bool ReloadList();
+    void SetGridFilter(const GridFilter &filter);
+    const GridFilter &GridFilterCriteria() const { return m_gridFilter; }
+    QString GridFilterCondition() const { return m_gridFilterSql; }
+    // Sort by fields in order (descending flags); the server sorts.
+    void SetGridSort(const QList<QPair<QString, bool>> &fieldsDescending);
+    void SetGroupCondition(const QString &condition);
+
+    // The record page: editors per field of the list data set.
+    QWidget *Editor(const QString &field) const;
+    void SetEditorText(const QString &field, const QString &text);
+
+    FormDefinition definition;
+    FormRights::ActionRights rights;
+
+    TDDSet *tDBG = nullptr; // list data set
+    TDDSet *TDBD = nullptr; // detail data set
+    TDDSetTableModel *dsDBG = nullptr;
+    TDDSetTableModel *dsDBD = nullptr;
+
+    QMenuBar *StdMenu = nullptr;
+    QStackedWidget *PC = nullptr;
+    QWidget *TSG = nullptr;
+    QWidget *TSR = nullptr;
+    QWidget *TSD = nullptr;
+    QTableView *DBG = nullptr;
+    QTableView *DBD = nullptr;
+    QTabBar *TabG = nullptr;
+    QWidget *PStdT = nullptr;
+    QDateEdit *SDTP1 = nullptr;
+    QDateEdit *SDTP2 = nullptr;
+    QWidget *PFilter = nullptr;
+    QComboBox *CBFilterField = nullptr;
+    QComboBox *CBFilterOp = nullptr;
+    QLineEdit *EFilterValue = nullptr;
+    QPushButton *BtnFilterAdd = nullptr;
+    QPushButton *BtnFilterClear = nullptr;
+    QLabel *LblFilter = nullptr;
+    QStatusBar *SBar = nullptr;
+    QLabel *SBarPanel0 = nullptr;
+    QLabel *mnuRecInfo = nullptr;
+    QLabel *mnuFormCaption = nullptr;
+    QWidget *PRecord = nullptr;
+
+    QMenu *MenuKayit = nullptr;
+    QMenu *MenuListe = nullptr;
+    QMenu *MenuYazdir = nullptr;
+    QMenu *MenuForm = nullptr;
+
+    QAction *AEkle = nullptr, *AYenile = nullptr, *ASil = nullptr, *ASec = nullptr,
+            *ACogalt = nullptr, *ADetay = nullptr, *AYazdir = nullptr, *AListele = nullptr,
+            *AFilitre = nullptr, *Kapat = nullptr, *AKaydet = nullptr, *AVazgec = nullptr,
+            *AOnceki = nullptr, *ASonraki = nullptr, *AIlkKayit = nullptr, *ASonKayit = nullptr,
+            *AGor = nullptr, *AYetkiler = nullptr, *AKayitGecmisi = nullptr,
+            *ARaporlama = nullptr, *AExceleGonder = nullptr, *AHTMLGonder = nullptr,
+            *AXMLGonder = nullptr, *ATextGonder = nullptr, *AElExcel = nullptr,
+            *ADexcel = nullptr, *AFormTasKaydet = nullptr, *AKolonTasSifirla = nullptr,
+            *AOtoKolonGenis = nullptr, *ATumunuSec = nullptr, *ATumBirak = nullptr,
+            *AZorunlu = nullptr, *AFormDizayn = nullptr, *AFormSil = nullptr,
+            *AFormTasAc = nullptr, *AMenuTasarim = nullptr, *AShowSQL = nullptr,
+            *ADilTablo = nullptr, *ATurkish = nullptr, *AEnglish = nullptr, *AGerman = nullptr,
+            *ARussian = nullptr;
+
+    // Action handlers.
+    virtual void AEkleExecute();
+    virtual void AYenileExecute();
+    virtual void ASilExecute();
+    virtual void ASecExecute();
+    virtual void ACogaltExecute();
+    virtual void ADetayExecute();
+    virtual void AKaydetExecute();
+    virtual void AVazgecExecute();
+    void KapatExecute();
+    void AFilitreExecute();
+    void AGorExecute();
+    void AFormTasKaydetExecute();
+    void AKolonTasSifirlaExecute();
+    void AFormSilExecute();
+    void AShowSQLExecute();
+    void AKayitGecmisiExecute();
+    void BtnFilterAddClick();
+    void BtnFilterClearClick();
+    void TabGChange(int index);
+
+    // Enables the actions from the rights and the data set's state.
+    void UpdateActions();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    // A subclass hook after the list data set was (re)opened.
+    virtual void ListOpened() {}
+
+    TFSDM &m_sdm;
+
+private:
+    QAction *makeAction(const char *name, const QString &caption, QMenu *menu);
+    void buildEditors();
+    void loadEditors();
+    bool writeEditors();
+    bool editorsChanged() const;
+    void applyLabels();
+    void readDefinition();
+    void buildGroupTabs();
+    void refreshCounter();
+    void refreshStatus();
+    void headerClicked(int section);
+    bool saveRecord();
+    void finishRecordMode(int result);
+    void fillFilterFields();
+    QString firstFieldValue() const;
+
+    bool m_initialized = false;
+    bool m_closing = false;
+    GridFilter m_gridFilter;
+    QString m_gridFilterSql;
+    QString m_groupCondition;
+    QList<QPair<QString, bool>> m_sort;
+    QHash<QString, QString> m_labels;
+    QSet<QString> m_hidden;
+    QHash<QString, QWidget *> m_editors;
+    QHash<QString, QString> m_loadedTexts;
+    QFormLayout *m_recordLayout = nullptr;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TFSDM;
+
+// The back-office rights of one form, found by its caption: a USERD row of the rights code
+// grants or denies each action; without a row the user level decides. The checks apply only
+// while the security system is on; the callers test that.
+class FormRights
+{
+public:
+    explicit FormRights(TFSDM &sdm);
+
+    // The actions of a generic form, and the items of its tools menu by position.
+    struct ActionRights
+    {
+        bool add = true;
+        bool change = true;
+        bool remove = true;
+        bool select = true;
+        bool copy = true;
+        bool print = true;
+        bool report = true;
+        bool detail = true;
+        QList<bool> menuItems;
+    };
+
+    // May open and list / change (refresh page) / pick a record of the form.
+    bool HasListRight(const QString &code, const QString &caption);
+    bool HasRefreshRight(const QString &code, const QString &caption);
+    bool HasSelectRight(const QString &code, const QString &caption);
+
+    // The rights of every action of a form with menuItemCount items in its tools menu.
+    ActionRights ApplyFormRights(const QString &code, const QString &caption, int menuItemCount);
+
+    // The opening gate of a modal form: empty when it may open, else the message to show.
+    // userDefinitionForm: the form needs level 5; checkOpenRight: simple dialogs and the older
+    // list forms check the list (page 0) or refresh right.
+    QString ModalOpenRefusal(const QString &caption, int page, bool userDefinitionForm,
+                             bool checkOpenRight);
+    // The refusal of an opener: the custom text of "Ozel Yetkiniz Yok Mesajı" when set.
+    QString OpenRefusalMessage(const QString &caption) const;
+
+    // Adds a caption to Users.Cfg (the captions offered when rights are defined), while
+    // "Form Adı Kaydet Modu" is on.
+    void RecordFormName(const QString &caption);
+
+    static inline const QString userDefinitionLevelError
+        = QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır");
+
+private:
+    enum class Right { List, Refresh, Select };
+    bool hasRight(const QString &code, const QString &caption, Right right);
+    bool rowExists(const QString &code, const QString &caption);
+
+    TFSDM &m_sdm;
+};

@@ -1,0 +1,407 @@
+// The generic data form over a small table, offscreen on both databases: row limit, server
+// filter and sort, duplicate, delete with the foreign-key refusal, rights per action, and the
+// settings, log and caption forms built on it.
+
+#include "StdFormsFixture.h"
+
+#include "FormOpener.h"
+#include "PasswordHash.h"
+#include "StandardForms.h"
+#include "TDDSet.h"
+#include "TDDSetTableModel.h"
+#include "TFConfig.h"
+#include "TFDilCeviri.h"
+#include "TFLog.h"
+#include "TFStdDev.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace StdFormsFixture;
+
+namespace {
+
+TFStdDev *openKisi(FormOpener &opener)
+{
+    opener.OpenDefinedForm(QStringLiteral("FKisi"), 0);
+    return qobject_cast<TFStdDev *>(opener.OpenWindow(QStringLiteral("FKisi")));
+}
+
+void filterBy(TFStdDev *form, const QString &field, const QString &op, const QString &value)
+{
+    form->CBFilterField->setCurrentIndex(form->CBFilterField->findData(field));
+    form->CBFilterOp->setCurrentText(op);
+    form->EFilterValue->setText(value);
+    QTest::mouseClick(form->BtnFilterAdd, Qt::LeftButton);
+}
+
+QStringList column(TFStdDev *form, const QString &field)
+{
+    QStringList out;
+    const int c = form->tDBG->FieldByName(field).Index();
+    for (int r = 0; r < form->DBG->model()->rowCount(); ++r)
+        out << form->DBG->model()->index(r, c).data().toString();
+    return out;
+}
+
+} // namespace
+
+class TestTFStdDev : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listFilterSortDuplicateDelete_data() { TestStation::addBackendRows(); }
+    void listFilterSortDuplicateDelete()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm));
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        TFStdDev *form = openKisi(opener);
+        QVERIFY(form);
+        QCOMPARE(form->objectName(), QStringLiteral("FKisi"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Kişi Listesi"));
+        // The unfiltered list stops at the definition's row limit.
+        QCOMPARE(form->DBG->model()->rowCount(), 3);
+        QVERIFY(form->tDBG->CommandText().contains(QLatin1String("LIMIT 3")));
+
+        // A text "=" filter is a begins-with test on the server, quotes doubled.
+        filterBy(form, QStringLiteral("ADI"), QStringLiteral("="), QStringLiteral("abc"));
+        QCOMPARE(form->LblFilter->text(), QStringLiteral(" (ADI LIKE 'abc%')"));
+        QCOMPARE(column(form, QStringLiteral("ADI")),
+                 (QStringList{QStringLiteral("abc"), QStringLiteral("abc'd"),
+                              QStringLiteral("abcde")}));
+        QVERIFY(!form->tDBG->CommandText().contains(QLatin1String("LIMIT")));
+        QTest::mouseClick(form->BtnFilterClear, Qt::LeftButton);
+        filterBy(form, QStringLiteral("ADI"), QStringLiteral("="), QStringLiteral("abc'd"));
+        QCOMPARE(form->LblFilter->text(), QStringLiteral(" (ADI LIKE 'abc''d%')"));
+        QCOMPARE(column(form, QStringLiteral("KODU")), QStringList{QStringLiteral("K2")});
+        // "<>" selects the other rows, not the same ones.
+        QTest::mouseClick(form->BtnFilterClear, Qt::LeftButton);
+        filterBy(form, QStringLiteral("ADI"), QStringLiteral("<>"), QStringLiteral("abc"));
+        QCOMPARE(column(form, QStringLiteral("ADI")),
+                 (QStringList{QStringLiteral("Abx"), QStringLiteral("xyz")}));
+        // Clearing the filter puts the limit back.
+        QTest::mouseClick(form->BtnFilterClear, Qt::LeftButton);
+        QCOMPARE(form->DBG->model()->rowCount(), 3);
+        QVERIFY(form->tDBG->CommandText().contains(QLatin1String("LIMIT 3")));
+
+        // Sorting by two columns reloads with the server's ORDER BY.
+        form->SetGridSort({{QStringLiteral("ADI"), true}, {QStringLiteral("KODU"), false}});
+        QVERIFY2(form->tDBG->CommandText().contains(QLatin1String("ORDER BY ADI DESC,KODU")),
+                 qPrintable(form->tDBG->CommandText()));
+        QCOMPARE(column(form, QStringLiteral("ADI")).first(), QStringLiteral("xyz"));
+        // A click on a column header sorts by it.
+        QHeaderView *header = form->DBG->horizontalHeader();
+        const int kodu = form->tDBG->FieldByName(QStringLiteral("KODU")).Index();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(kodu) + 5, 5));
+        // KODU was sorted ascending: the click turns it round.
+        QVERIFY(form->tDBG->CommandText().contains(QLatin1String("ORDER BY KODU DESC ")));
+        QCOMPARE(column(form, QStringLiteral("KODU")),
+                 (QStringList{QStringLiteral("K5"), QStringLiteral("K4"), QStringLiteral("K3")}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(kodu) + 5, 5));
+        QCOMPARE(column(form, QStringLiteral("KODU")),
+                 (QStringList{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")}));
+
+        // Duplicate copies everything but the identity and OTOID fields.
+        form->DBG->selectRow(0);
+        QVERIFY(form->ACogalt->isEnabled());
+        form->ACogalt->trigger();
+        QCOMPARE(form->CurrentPage(), int(TFStdDev::RecordPage));
+        auto text = [form](const char *f) {
+            return qobject_cast<QLineEdit *>(form->Editor(QString::fromLatin1(f)))->text();
+        };
+        QCOMPARE(text("KODU"), QStringLiteral("K1"));
+        QCOMPARE(text("ADI"), QStringLiteral("abc"));
+        QCOMPARE(text("KATOTOID"), QString());
+        QCOMPARE(text("ID"), QString());
+        form->SetEditorText(QStringLiteral("KODU"), QStringLiteral("K9"));
+        form->AKaydet->trigger();
+        QCOMPARE(form->CurrentPage(), int(TFStdDev::ListPage));
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI")), 6);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K9' AND "
+                                           "ADI='abc' AND KATOTOID IS NULL AND ID>5")),
+                 1);
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT TUTAR FROM KISI WHERE KODU='K9'")).toDouble(),
+                 1.5);
+
+        // Deleting a referenced row names the referencing table and keeps the row.
+        const int k2 = count(sdm, QStringLiteral("SELECT ID FROM KISI WHERE KODU='K2'"));
+        QVERIFY(exec(sdm.DB, QStringLiteral("INSERT INTO KISIHAREKET (KISIID) VALUES (%1)").arg(k2)));
+        QVERIFY(form->tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("K2")));
+        form->DBG->clearSelection();
+        form->DBG->selectRow(form->tDBG->CurrentRow());
+        st.ui.clear();
+        st.ui.answer(true);
+        form->ASil->trigger();
+        QCOMPARE(st.ui.questions.size(), 1);
+        QCOMPARE(st.ui.questions.first(),
+                 QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt "
+                                            "silinemiyor! İlişkili tablo: KISIHAREKET")});
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K2'")), 1);
+        // An unreferenced row goes.
+        QVERIFY(form->tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("K3")));
+        form->DBG->clearSelection();
+        form->DBG->selectRow(form->tDBG->CurrentRow());
+        st.ui.clear();
+        st.ui.answer(true);
+        form->ASil->trigger();
+        QVERIFY(st.ui.messages.isEmpty());
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K3'")), 0);
+        form->close();
+    }
+
+    void firstOpenWritesDefinition()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm));
+        TFStdDev form(sdm);
+        form.setObjectName(QStringLiteral("FKisiler"));
+        form.setWindowTitle(QStringLiteral("Kişi'ler"));
+        form.tDBG->eTableName = QStringLiteral("KISI");
+        form.tDBG->eOrder = QStringLiteral("ADI");
+        form.Initialize();
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT CAPTION FROM FORMLAR WHERE "
+                                              "FORMADI='FKisiler'"))
+                     .toString(),
+                 QStringLiteral("Kişi'ler"));
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT MAXKAYIT FROM FORMLAR WHERE "
+                                              "FORMADI='FKisiler'"))
+                     .toInt(),
+                 1000);
+        QCOMPARE(form.DBG->model()->rowCount(), 5);
+    }
+
+    void rightsPerAction_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("remove");
+        for (const char *b : {"sqlite", "postgres"}) {
+            const QString n = QString::fromLatin1(b);
+            QTest::newRow(qPrintable(n + QStringLiteral(" level 2")))
+                << n << 2 << false << false;
+            QTest::newRow(qPrintable(n + QStringLiteral(" level 4"))) << n << 4 << true << true;
+        }
+    }
+    void rightsPerAction()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(int, level);
+        QFETCH(bool, change);
+        QFETCH(bool, remove);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm));
+        sdm.securityActive = true;
+        sdm.userLevel = level;
+        sdm.rightsCode = QStringLiteral("KASA");
+        FormOpener opener(sdm);
+        TFStdDev *form = openKisi(opener);
+        QVERIFY(form);
+        form->DBG->selectRow(0);
+        QVERIFY(form->AEkle->isEnabled());
+        QVERIFY(form->ASec->isEnabled());
+        QVERIFY(form->ACogalt->isEnabled());
+        QVERIFY(form->ADetay->isEnabled());
+        QVERIFY(form->rights.print);
+        QVERIFY(form->rights.report);
+        QCOMPARE(form->AYenile->isEnabled(), change);
+        QCOMPARE(form->ASil->isEnabled(), remove);
+        // A refused action does nothing even when triggered another way.
+        form->AYenileExecute();
+        QCOMPARE(form->CurrentPage(), change ? int(TFStdDev::RecordPage)
+                                             : int(TFStdDev::ListPage));
+        form->tDBG->Cancel();
+        form->close();
+    }
+
+    void configEditsASetting_data() { TestStation::addBackendRows(); }
+    void configEditsASetting()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QCOMPARE(sdm.ReadSetting(QStringLiteral("Test"), QStringLiteral("Ayar'ı"),
+                                 QStringLiteral("eski")),
+                 QStringLiteral("eski"));
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        opener.OpenForm(QStringLiteral("TFConfig"), 0, false,
+                        QStringLiteral("PROGNAME=") + QuotedSql(TFSDM::programName));
+        auto *form = qobject_cast<TFConfig *>(opener.OpenWindow(QStringLiteral("FConfig")));
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Konfigürasyon Tablosu"));
+        QCOMPARE(form->LblDatabase->text(), sdm.DatabaseName());
+        const int section = form->tDBG->FieldByName(QStringLiteral("SECTIONSTR")).Index();
+        QCOMPARE(form->DBG->model()->headerData(section, Qt::Horizontal).toString(),
+                 QStringLiteral("Bölüm"));
+        QVERIFY(form->DBG->isColumnHidden(form->tDBG->FieldByName(QStringLiteral("CONFIGID")).Index()));
+        QVERIFY(form->tDBG->Locate(QStringLiteral("KEYNAME"), QStringLiteral("Ayar'ı")));
+        form->AYenile->trigger();
+        form->SetEditorText(QStringLiteral("VALUESTR"), QStringLiteral("yeni"));
+        form->AKaydet->trigger();
+        QVERIFY(st.ui.messages.isEmpty());
+        // The cache still holds the old value until the list closes.
+        QCOMPARE(sdm.ReadSetting(QStringLiteral("Test"), QStringLiteral("Ayar'ı"), {}),
+                 QStringLiteral("eski"));
+        form->close();
+        QCOMPARE(sdm.ReadSetting(QStringLiteral("Test"), QStringLiteral("Ayar'ı"), {}),
+                 QStringLiteral("yeni"));
+    }
+
+    void logRestoresADeletedRow_data() { TestStation::addBackendRows(); }
+    void logRestoresADeletedRow()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm));
+        sdm.auditUser = QStringLiteral("tester");
+        {
+            TDDSet set(sdm);
+            set.eTableName = QStringLiteral("KISI");
+            set.eFilter = QStringLiteral("KODU='K4'");
+            QVERIFY(set.Open());
+            QVERIFY(set.Delete());
+        }
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K4'")), 0);
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        opener.OpenForm(QStringLiteral("TFLog"));
+        auto *form = qobject_cast<TFLog *>(opener.OpenWindow(QStringLiteral("FLog")));
+        QVERIFY(form);
+        // Read-only: no add, delete or copy.
+        QVERIFY(!form->AEkle->isEnabled());
+        QVERIFY(!form->ASil->isEnabled());
+        QVERIFY(!form->ACogalt->isEnabled());
+        QVERIFY(form->tDBG->Locate(QStringLiteral("ISLEM"), QStringLiteral("SIL")));
+        st.ui.clear();
+        form->MnGeriAl->trigger();
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Silinen kayıt tabloya tekrar eklendi.")});
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K4' AND "
+                                           "ADI='xyz'")),
+                 1);
+        form->close();
+    }
+
+    void pickerAndLayouts()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm, 10));
+        sdm.currentUser = QStringLiteral("ALI");
+        {
+            TFStdDev form(sdm);
+            form.setObjectName(QStringLiteral("FKisi"));
+            form.selectionMode = true;
+            form.Initialize();
+            QVERIFY(form.tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("K3")));
+            form.ASec->trigger();
+            QCOMPARE(form.result(), TFStdDev::selectResult);
+            QCOMPARE(sdm.selectedRecordValue,
+                     QString::number(count(sdm, QStringLiteral("SELECT ID FROM KISI WHERE "
+                                                               "KODU='K3'"))));
+            // The column layout is kept per user.
+            form.DBG->horizontalHeader()->moveSection(2, 0);
+            form.AFormTasKaydet->trigger();
+        }
+        QVERIFY(QFile::exists(st.path(QStringLiteral("Tnm/ALI/FKisi2.tnm"))));
+        {
+            TFStdDev form(sdm);
+            form.setObjectName(QStringLiteral("FKisi"));
+            form.Initialize();
+            QCOMPARE(form.DBG->horizontalHeader()->logicalIndex(0), 2);
+            form.AKolonTasSifirla->trigger();
+            QCOMPARE(form.DBG->horizontalHeader()->logicalIndex(0), 0);
+            QVERIFY(!QFile::exists(st.path(QStringLiteral("Tnm/ALI/FKisi2.tnm"))));
+        }
+        sdm.currentUser = QStringLiteral("VELI");
+        TFStdDev other(sdm);
+        other.setObjectName(QStringLiteral("FKisi"));
+        other.Initialize();
+        QCOMPARE(other.DBG->horizontalHeader()->logicalIndex(0), 0);
+    }
+
+    void designEntriesAskTheSystemPassword()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm));
+        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                         PasswordHash::hash(QStringLiteral("s3")));
+        TFStdDev form(sdm);
+        form.setObjectName(QStringLiteral("FKisi"));
+        form.Initialize();
+        st.ui.clear();
+        st.ui.answer(QStringLiteral("yanlış"));
+        form.AFormSil->trigger();
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")), 1);
+        st.ui.clear();
+        st.ui.answer(QStringLiteral("s3")).answer(true).answer(false);
+        form.AFormSil->trigger();
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")), 0);
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız")});
+        // Printing, export, reports and design wait for their own windows.
+        QVERIFY(!form.AYazdir->isEnabled());
+        QVERIFY(!form.AExceleGonder->isEnabled());
+        QVERIFY(!form.AFormDizayn->isEnabled());
+    }
+
+    void captionsCopiedToEveryForm_data() { TestStation::addBackendRows(); }
+    void captionsCopiedToEveryForm()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        for (const char *form : {"FA", "FB"})
+            QVERIFY(exec(sdm.DB, QStringLiteral("INSERT INTO LANGCAPT (FORMNAME,COMPNAME,CAPTION) "
+                                                "VALUES ('%1','BtnKaydet','Kaydet')")
+                                     .arg(QString::fromLatin1(form))));
+        QVERIFY(exec(sdm.DB, QStringLiteral("UPDATE LANGCAPT SET LANG1='Save', LANG2='Speichern' "
+                                            "WHERE FORMNAME='FA'")));
+        TFDilCeviri form(sdm);
+        form.Initialize();
+        QVERIFY(form.tDBG->Locate(QStringLiteral("FORMNAME"), QStringLiteral("FA")));
+        st.ui.answer(true);
+        form.ADetay->trigger();
+        QCOMPARE(st.ui.questions.last(), QStringLiteral("Tüm Formlarda Kaydet  Çevrilecektir. "
+                                                        "Onaylayınız"));
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT LANG1 || LANG2 FROM LANGCAPT WHERE "
+                                              "FORMNAME='FB'"))
+                     .toString(),
+                 QStringLiteral("SaveSpeichern"));
+        QCOMPARE(form.DBG->model()->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestTFStdDev)
+#include "tst_TFStdDev.moc"
