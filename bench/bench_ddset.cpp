@@ -9,6 +9,7 @@
 #include "TDDSet.h"
 #include "TFSDM.h"
 #include "TestStation.h"
+#include "BenchDatabases.h"
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -136,38 +137,5 @@ bool run(const char *label, const ConnectionParams &params)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    bool ok = true;
-    {
-        QTemporaryDir dir;
-        ConnectionParams file;
-        file.kind = SqlDialect::Kind::File;
-        file.fileName = dir.filePath(QStringLiteral("BENCH.db"));
-        ok = run("SQLite", file) && ok;
-    }
-    if (qEnvironmentVariableIsEmpty("VELMORA_TEST_PG")) {
-        std::printf("PostgreSQL: skipped (VELMORA_TEST_PG is not set)\n");
-        return ok ? 0 : 1;
-    }
-    const ConnectionParams admin = TestStation::postgresAdmin();
-    ConnectionParams server = admin;
-    server.databaseName
-        = QStringLiteral("velmora_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    {
-        TVelmoraDB adminDb;
-        QString error;
-        if (!adminDb.open(admin, &error)
-            || !adminDb.exec(QStringLiteral("CREATE DATABASE ") + server.databaseName
-                                 + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"),
-                             &error)) {
-            std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
-    ok = run("PostgreSQL", server) && ok;
-    TVelmoraDB adminDb;
-    QString error;
-    if (adminDb.open(admin, &error))
-        adminDb.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + server.databaseName
-                     + QStringLiteral(" WITH (FORCE)"));
-    return ok ? 0 : 1;
+    return runOnBothDatabases(run);
 }

@@ -1,5 +1,6 @@
 #include "TFGYetki.h"
 
+#include "DigitKeypad.h"
 #include "TFSDM.h"
 #include "WaiterCodeCheck.h"
 
@@ -27,24 +28,8 @@ TFGYetki::TFGYetki(TFSDM &sdm, QWidget *parent)
     connect(EdKod, &QLineEdit::returnPressed, this, &TFGYetki::BtnOkClick);
 
     auto *keys = new QGridLayout;
-    const QStringList digits = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                QStringLiteral("0"), QStringLiteral("00")};
-    for (int i = 0; i < digits.size(); ++i) {
-        auto *b = new QPushButton(digits[i], this);
-        b->setObjectName(QStringLiteral("Btn") + digits[i]);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        const QString d = digits[i];
-        connect(b, &QPushButton::clicked, this, [this, d]() { DigitClick(d); });
-        keys->addWidget(b, i / 3, i % 3);
-    }
-    BtnSil = new QPushButton(sdm.Translate(QStringLiteral("Sil")), this);
-    BtnSil->setObjectName(QStringLiteral("BtnSil"));
-    BtnSil->setAutoDefault(false);
-    BtnSil->setFocusPolicy(Qt::NoFocus);
-    keys->addWidget(BtnSil, 3, 2);
+    BtnSil = AddDigitKeypad(this, keys, sdm.Translate(QStringLiteral("Sil")),
+                            [this](const QString &d) { DigitClick(d); });
     connect(BtnSil, &QPushButton::clicked, EdKod, &QLineEdit::clear);
     layout->addLayout(keys);
 
