@@ -1,5 +1,6 @@
 // The password, authorisation, waiter code and login windows, offscreen.
 
+#include "Screenshot.h"
 #include "TestStation.h"
 
 #include "CardReaderService.h"
@@ -131,6 +132,7 @@ private slots:
         QCOMPARE(message->text(), QStringLiteral("Kartınız Onaylandı. Departman Seçiniz...."));
         QCOMPARE(departments->count(), 1);
         QCOMPARE(departments->currentIndex(), -1);
+        Screenshot(dialog, QStringLiteral("FTSLogin"));
         st.ui.answer(0);
         QTest::mouseClick(child<QPushButton>(dialog, "BtnDepartmanSec"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(dialog, "BtnTamam"), Qt::LeftButton);
@@ -196,6 +198,7 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Velmora Login"));
         auto *code = child<QLineEdit>(dialog, "EdKodu");
+        Screenshot(dialog, QStringLiteral("FLogin"));
         QTest::mouseClick(child<QPushButton>(dialog, "BtnOk"), Qt::LeftButton);
         QCOMPARE(st.ui.messageTexts().last(), QStringLiteral("Kullanıcı Kodunu Giriniz"));
         // Cancel, then "No": the dialog stays; closing from the frame does nothing.

@@ -1,8 +1,10 @@
 // The main window and the database selection window, shown offscreen on fresh station folders.
 
+#include "Screenshot.h"
 #include "TestStation.h"
 
 #include "DemoData.h"
+#include "FormOpener.h"
 #include "PasswordHash.h"
 #include "QtUserInteraction.h"
 #include "TFDYSec.h"
@@ -20,18 +22,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-// Saves a picture of a window when VELMORA_SCREENSHOTS names a folder.
-void screenshot(QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
-    if (!folder.isEmpty())
-        window.grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
-
-} // namespace
 
 class TestTFMain : public QObject
 {
@@ -73,7 +63,7 @@ private slots:
                  QStringLiteral("1"));
         QVERIFY(sdm.DB.views().contains(QStringLiteral("TUMADSSATIR")));
         QVERIFY(window.findChild<QAction *>(QStringLiteral("MnAdisyonTabloDuzelt")));
-        screenshot(window, QStringLiteral("FMain"));
+        Screenshot(window, QStringLiteral("FMain"));
     }
 
     void backOfficeEntries()
@@ -92,6 +82,9 @@ private slots:
         window.MnDilCeviri->trigger();
         window.MnLogListesi->trigger();
         QCOMPARE(tabs->count(), 2);
+        QTest::qWait(20);
+        Screenshot(window, QStringLiteral("FMain-FLog"));
+        Screenshot(*window.Forms->OpenWindow(QStringLiteral("FLog")), QStringLiteral("FLog"));
         // The settings list is behind the system password.
         sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
                          PasswordHash::hash(QStringLiteral("9")));
@@ -119,7 +112,7 @@ private slots:
         QCOMPARE(dialog.PageControl->currentIndex(), 0);
         QCOMPARE(dialog.FileList->count(), 1);
         QCOMPARE(dialog.FileList->item(0)->text(), QStringLiteral("TEST.db"));
-        screenshot(dialog, QStringLiteral("FDYSec"));
+        Screenshot(dialog, QStringLiteral("FDYSec"));
 
         st.ui.answer(true);
         QTest::mouseClick(dialog.BtnSec, Qt::LeftButton);
