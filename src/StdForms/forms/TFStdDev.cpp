@@ -26,12 +26,16 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+const QDate emptyDate(1900, 1, 1);
 
 QString fieldText(QWidget *w)
 {
@@ -178,6 +182,16 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     SDTP2->setCalendarPopup(true);
     SDTP2->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dateLayout->addWidget(SDTP2);
+    // A picker at its minimum date shows blank: "no date", which leaves the date test out.
+    for (QDateEdit *picker : {SDTP1, SDTP2}) {
+        picker->setMinimumDate(emptyDate);
+        picker->setSpecialValueText(QStringLiteral(" "));
+        picker->setDate(emptyDate);
+    }
+    auto *filterButton = new QToolButton(PStdT);
+    filterButton->setObjectName(QStringLiteral("BtnTarihFiltre"));
+    filterButton->setDefaultAction(AFilitre);
+    dateLayout->addWidget(filterButton);
     dateLayout->addStretch(1);
     PStdT->hide();
     layout->addWidget(PStdT);
@@ -185,6 +199,27 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
         if (d > SDTP2->date())
             SDTP2->setDate(d);
     });
+
+    // Branch selector: the codes come from the branch picker only (the edit is read-only), and
+    // the user's own branch list limits the list whatever is chosen.
+    PSube = new QWidget(this);
+    PSube->setObjectName(QStringLiteral("PSube"));
+    auto *branchLayout = new QHBoxLayout(PSube);
+    auto *branchLabel = new QLabel(QStringLiteral("Şube :"), PSube);
+    branchLabel->setObjectName(QStringLiteral("LblSubeler"));
+    branchLayout->addWidget(branchLabel);
+    BESubeler = new QLineEdit(PSube);
+    BESubeler->setObjectName(QStringLiteral("BESubeler"));
+    BESubeler->setReadOnly(true);
+    QAction *pickBranches = BESubeler->addAction(
+        QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+        QLineEdit::TrailingPosition);
+    pickBranches->setObjectName(QStringLiteral("BESubelerButton"));
+    branchLayout->addWidget(BESubeler, 1);
+    branchLayout->addStretch(2);
+    PSube->hide();
+    layout->addWidget(PSube);
+    connect(pickBranches, &QAction::triggered, this, &TFStdDev::BESubelerClick);
 
     // Filter bar: criteria of the list, filtered by the server.
     PFilter = new QWidget(this);
@@ -357,6 +392,9 @@ void TFStdDev::Initialize()
     m_initialized = true;
     readDefinition();
     buildGroupTabs();
+    // The branch selector belongs to lists that can be limited by branch.
+    m_branchField = ListConditions::FindBranchField(listColumns(), tDBG->eSubeZorunlu);
+    PSube->setVisible(!m_branchField.IsNull());
     ReloadList();
     // Column layouts of this user.
     ColumnLayoutStore store(m_sdm, objectName());
@@ -434,10 +472,24 @@ void TFStdDev::readDefinition()
         DBG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     if (d.detailEditable)
         DBD->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // A form built with a date toolbar names its date field in the toolbar's caption; a
+    // definition without one takes it when the list has that field.
+    const QString toolbarField = PStdT->windowTitle().trimmed().toUpper();
+    if (d.dateField.isEmpty() && useDefinition && SqlDialect::isPlainName(toolbarField)
+        && listColumns().contains(toolbarField)) {
+        d.dateField = toolbarField;
+        definition.dateField = toolbarField;
+        m_sdm.RunSql(QStringLiteral("UPDATE FORMLAR SET TARIHALANI=") + QuotedSql(toolbarField)
+                     + QStringLiteral(" WHERE FORMADI=") + QuotedSql(d.formName));
+    }
     if (!d.dateField.isEmpty() && SqlDialect::isPlainName(d.dateField)) {
         PStdT->show();
-        SDTP1->setDate(m_sdm.clock.today());
-        SDTP2->setDate(m_sdm.clock.today());
+        QDate first, last;
+        if (ListConditions::DefaultDates(dateDefaultsTag, objectName(), m_sdm.clock.today(),
+                                         &first, &last)) {
+            SDTP1->setDate(first);
+            SDTP2->setDate(last);
+        }
     }
     if (!d.detailTable.isEmpty() && SqlDialect::isPlainName(d.detailKey)
         && SqlDialect::isPlainName(d.masterKey)) {
@@ -534,12 +586,7 @@ bool TFStdDev::ReloadList()
             return;
         user = user.trimmed().isEmpty() ? part : user + QStringLiteral(" AND ") + part;
     };
-    if (PStdT->isVisible() || (!definition.dateField.isEmpty() && !PStdT->isHidden())) {
-        if (SDTP1->date().isValid() && SDTP2->date().isValid())
-            join(u'(' + definition.dateField.toUpper() + QStringLiteral(" BETWEEN ")
-                 + m_sdm.SqlDateLiteral(SDTP1->date()) + QStringLiteral(" AND ")
-                 + m_sdm.SqlDateLiteral(SDTP2->date()) + u')');
-    }
+    join(dateCondition());
     join(m_groupCondition);
     const QString top = user.trimmed().isEmpty() ? QString::number(definition.maxRecords)
                                                  : QString();
@@ -553,21 +600,15 @@ bool TFStdDev::ReloadList()
         if (!sorted.isEmpty())
             order = sorted;
     }
-    const bool changed = user != tDBG->eFilterUser || top != tDBG->eTop || order != tDBG->eOrder;
-    bool ok = true;
-    if (changed || !tDBG->Active()) {
-        tDBG->eFilterUser = user;
-        tDBG->eTop = top;
-        tDBG->eOrder = order;
-        tDBG->Close();
-        tDBG->SetCommandText(QString());
-        ok = tDBG->Open();
-        if (!ok) {
-            // A condition the database refused: the list goes back to its base condition.
-            tDBG->eFilterUser.clear();
-            tDBG->eTop = QString::number(definition.maxRecords);
-            tDBG->Open();
-        }
+    bool ok = openList(user, top, order, branchCondition());
+    if (ok && !m_listColumnsKnown && tDBG->Active()) {
+        // A list over a query shows its columns only once open: a branch field found now
+        // limits it at once.
+        listColumns();
+        m_branchField = ListConditions::FindBranchField(listColumns(), tDBG->eSubeZorunlu);
+        if (!m_branchField.IsNull() && PSube->isHidden())
+            PSube->show();
+        ok = openList(user, top, order, branchCondition());
     }
     if (CBFilterField->count() == 0)
         fillFilterFields();
@@ -578,6 +619,109 @@ bool TFStdDev::ReloadList()
     refreshCounter();
     UpdateActions();
     return ok;
+}
+
+bool TFStdDev::openList(const QString &user, const QString &top, const QString &order,
+                        const QString &branch)
+{
+    // The list is read again only when a condition, the limit or the order changed.
+    const bool changed = user != tDBG->eFilterUser || top != tDBG->eTop
+                         || order != tDBG->eOrder || branch != tDBG->eFilterSube;
+    if (!changed && tDBG->Active())
+        return true;
+    tDBG->eFilterUser = user;
+    tDBG->eFilterSube = branch;
+    tDBG->eTop = top;
+    tDBG->eOrder = order;
+    tDBG->Close();
+    tDBG->SetCommandText(QString());
+    if (tDBG->Open())
+        return true;
+    // A condition the database refused: the list goes back to its base condition. The
+    // branch condition stays, so a user limited to branches never sees the others.
+    tDBG->eFilterUser.clear();
+    tDBG->eTop = QString::number(definition.maxRecords);
+    tDBG->Open();
+    return false;
+}
+
+const QHash<QString, ColumnKind> &TFStdDev::listColumns()
+{
+    if (m_listColumnsKnown)
+        return m_listColumns;
+    if (tDBG->Active()) {
+        for (int i = 0; i < tDBG->FieldCount(); ++i) {
+            const TDDField &f = tDBG->Fields(i);
+            if (f.Kind() == TDDField::FieldKind::Data)
+                m_listColumns.insert(f.FieldName().toUpper(), f.DataType());
+        }
+        m_listColumnsKnown = true;
+        return m_listColumns;
+    }
+    // Before the first opening the catalog tells the columns of a plain table or view (read
+    // once); a list over a query waits until it is open.
+    const QString table = tDBG->CommandText().isEmpty() ? tDBG->TableNameFind().toUpper()
+                                                        : QString();
+    if (SqlDialect::isPlainName(table)) {
+        for (const ColumnInfo &c : m_sdm.DB.columns(table))
+            m_listColumns.insert(c.name.toUpper(), c.kind);
+        m_listColumnsKnown = !m_listColumns.isEmpty();
+    }
+    return m_listColumns;
+}
+
+bool TFStdDev::pickerHoldsDate(const QDateEdit *picker) const
+{
+    return !picker->isHidden() && picker->date().isValid() && picker->date() != emptyDate;
+}
+
+QString TFStdDev::dateCondition()
+{
+    if (definition.dateField.isEmpty() || !PStdT->isVisibleTo(this) || !pickerHoldsDate(SDTP1)
+        || !pickerHoldsDate(SDTP2))
+        return QString();
+    // The current-account analysis window sets its own date range on the lists it opens,
+    // unless the balance window is open too.
+    auto windowOpen = [](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == n && w->isVisible())
+                return true;
+            if (QWidget *child = w->findChild<QWidget *>(n); child && child->isVisible())
+                return true;
+        }
+        return false;
+    };
+    if (windowOpen("FCariIslemAnaliz") && !windowOpen("FBaBs"))
+        return QString();
+    const QString field = definition.dateField.toUpper();
+    const ColumnKind kind = listColumns().value(field, ColumnKind::Date);
+    return ListConditions::DateCondition(m_sdm.DB.dialect(), field, kind, SDTP1->date(),
+                                         SDTP2->date());
+}
+
+QString TFStdDev::branchCondition()
+{
+    if (m_branchField.IsNull())
+        return QString();
+    // Chosen branches count only while the selector is shown; the user's own list always.
+    const QString chosen = PSube->isVisibleTo(this) ? BESubeler->text() : QString();
+    return ListConditions::BranchCondition(m_sdm.DB.dialect(), m_branchField, chosen,
+                                           m_sdm.allowedBranches);
+}
+
+void TFStdDev::SetBranchCodes(const QString &codes)
+{
+    BESubeler->setText(codes);
+    ReloadList();
+}
+
+void TFStdDev::BESubelerClick()
+{
+    const QString codes = m_sdm.PickBranches(BESubeler->text());
+    if (codes == BESubeler->text())
+        return;
+    SetBranchCodes(codes);
 }
 
 void TFStdDev::fillFilterFields()

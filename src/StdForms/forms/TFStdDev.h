@@ -3,6 +3,7 @@
 #include "FormDefinition.h"
 #include "FormRights.h"
 #include "GridFilter.h"
+#include "ListConditions.h"
 
 #include <QDialog>
 #include <QHash>
@@ -68,6 +69,10 @@ public:
     // Sort by fields in order (descending flags); the server sorts.
     void SetGridSort(const QList<QPair<QString, bool>> &fieldsDescending);
     void SetGroupCondition(const QString &condition);
+    // The branch selector's codes (a comma list, ",A,B,"); the list is reloaded.
+    void SetBranchCodes(const QString &codes);
+    // The tag of the date pickers: which dates they start with (see ListConditions).
+    int dateDefaultsTag = 0;
 
     // The record page: editors per field of the list data set.
     QWidget *Editor(const QString &field) const;
@@ -99,6 +104,8 @@ public:
     QPushButton *BtnFilterAdd = nullptr;
     QPushButton *BtnFilterClear = nullptr;
     QLabel *LblFilter = nullptr;
+    QWidget *PSube = nullptr;
+    QLineEdit *BESubeler = nullptr;
     QStatusBar *SBar = nullptr;
     QLabel *SBarPanel0 = nullptr;
     QLabel *mnuRecInfo = nullptr;
@@ -144,6 +151,7 @@ public:
     void BtnFilterAddClick();
     void BtnFilterClearClick();
     void TabGChange(int index);
+    void BESubelerClick();
 
     // Enables the actions from the rights and the data set's state.
     void UpdateActions();
@@ -174,6 +182,12 @@ private:
     void finishRecordMode(int result);
     void fillFilterFields();
     QString firstFieldValue() const;
+    const QHash<QString, ColumnKind> &listColumns();
+    bool pickerHoldsDate(const QDateEdit *picker) const;
+    QString dateCondition();
+    QString branchCondition();
+    bool openList(const QString &user, const QString &top, const QString &order,
+                  const QString &branch);
 
     bool m_initialized = false;
     bool m_closing = false;
@@ -186,4 +200,7 @@ private:
     QHash<QString, QWidget *> m_editors;
     QHash<QString, QString> m_loadedTexts;
     QFormLayout *m_recordLayout = nullptr;
+    QHash<QString, ColumnKind> m_listColumns;
+    bool m_listColumnsKnown = false;
+    ListConditions::BranchField m_branchField;
 };
