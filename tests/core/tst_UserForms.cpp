@@ -183,8 +183,10 @@ private slots:
         TFUser form(sdm);
         form.Initialize();
         form.show();
+        QApplication::setActiveWindow(&form);
         form.AEkle->trigger();
         QCOMPARE(form.CurrentPage(), int(TFStdDev::RecordPage));
+        QTRY_COMPARE(QApplication::focusWidget(), form.Editor(QStringLiteral("KODU")));
         auto *level = qobject_cast<QComboBox *>(form.Editor(QStringLiteral("YETKISI")));
         QVERIFY(level);
         QCOMPARE(level->currentData().toString(), QStringLiteral("7"));
@@ -278,6 +280,7 @@ private slots:
             QVERIFY(addRight(sdm, code, QStringLiteral("Stok"), {1, 1, 1, 1, 1, 1, 1, 1, 1}));
         }
         QVERIFY(addRight(sdm, QStringLiteral("VELI"), kasa, {1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        sdm.auditUser = QStringLiteral("tester"); // the audit line joins the transaction
         TFUser form(sdm);
         form.Initialize();
         form.show();
@@ -313,6 +316,9 @@ private slots:
         }
         QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU='VELI'")), 1);
         QVERIFY(!sdm.DB.inTransaction());
+        QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND "
+                                            "KAYITNO='ALI'")),
+                 1);
 
         // A user row that cannot be deleted keeps its rights rows too.
         QVERIFY(exec(sdm, QStringLiteral("CREATE TABLE UREF (KODU VARCHAR(15) REFERENCES "
@@ -522,6 +528,21 @@ private slots:
             QCOMPARE(rows, 1);
             QVERIFY(st.ui.messages.isEmpty());
         }
+        // Its "Kullanıcı Tanımları Formu" goes through the level gate of the user form.
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        TFYetkiT editor(sdm, kasa);
+        editor.Initialize();
+        st.ui.clear();
+        sdm.userLevel = 4;
+        editor.MnKullaniciTanimlari->trigger();
+        QCOMPARE(st.ui.messageTexts(), QStringList{FormRights::userDefinitionLevelError});
+        sdm.userLevel = 5;
+        QString name;
+        onModal([&name](QWidget *w) { name = w->objectName(); }, &seen);
+        editor.MnKullaniciTanimlari->trigger();
+        QVERIFY(seen);
+        QCOMPARE(name, QStringLiteral("FUser"));
     }
 
     void groupFormModulesAndRights_data() { TestStation::addBackendRows(); }
