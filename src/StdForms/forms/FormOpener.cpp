@@ -121,6 +121,12 @@ void FormOpener::showOnStrip(QWidget *form)
     form->raise();
 }
 
+bool FormOpener::isUserDefinitionForm(const QString &formName)
+{
+    // The group definitions carry levels and rights too: they are guarded like the users.
+    return formName == QLatin1String("FUser") || formName == QLatin1String("FUserGrup");
+}
+
 bool FormOpener::mayOpenStandard(TFStdDev *form, int mode)
 {
     if (!m_sdm.securityActive)
@@ -200,6 +206,12 @@ int FormOpener::OpenForm(const QString &className, int mode, bool modal, const Q
     }
     if (form->objectName().isEmpty() || form->objectName() == QLatin1String("FStdDev"))
         form->setObjectName(formName);
+    if (isUserDefinitionForm(form->objectName()) && m_sdm.userLevel < 5) {
+        // However it is opened, the user and group definitions need the level.
+        delete form;
+        m_sdm.ShowError(FormRights::userDefinitionLevelError);
+        return 0;
+    }
     auto *std = qobject_cast<TFStdDev *>(form);
     bool allowed = true;
     if (std) {
@@ -253,7 +265,7 @@ int FormOpener::ShowFormModal(const QString &className, int page)
 int FormOpener::ShowFormModal(QDialog *form, int page)
 {
     std::unique_ptr<QDialog> owner(form);
-    const bool userDefinitions = form->objectName() == QLatin1String("FUser");
+    const bool userDefinitions = isUserDefinitionForm(form->objectName());
     // Simple dialogs check the open right here; generic forms apply their rights per action.
     const bool checkOpen = qobject_cast<TFSimple *>(form) != nullptr;
     const QString refusal = m_sdm.formRights.ModalOpenRefusal(form->windowTitle(), page,

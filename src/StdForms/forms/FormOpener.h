@@ -48,6 +48,9 @@ public:
 
     void PCFormsChange(int index);
 
+    // The user and group definitions, which need user level 5.
+    static bool isUserDefinitionForm(const QString &formName);
+
 private:
     bool mayOpenStandard(TFStdDev *form, int mode);
     void prepareMode(TFStdDev *form, int mode, const QString &filter);

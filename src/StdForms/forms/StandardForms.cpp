@@ -6,6 +6,8 @@
 #include "TFLog.h"
 #include "TFStdDev.h"
 #include "TFTableEdit.h"
+#include "TFUser.h"
+#include "TFUserGrup.h"
 
 namespace StandardForms {
 
@@ -21,6 +23,10 @@ void RegisterAll(FormRegistry &registry)
                       [](TFSDM &sdm) -> QObject * { return new TFDilCeviri(sdm); });
     registry.Register(QStringLiteral("TFTableEdit"),
                       [](TFSDM &sdm) -> QObject * { return new TFTableEdit(sdm); });
+    registry.Register(QStringLiteral("TFUser"),
+                      [](TFSDM &sdm) -> QObject * { return new TFUser(sdm); });
+    registry.Register(QStringLiteral("TFUserGrup"),
+                      [](TFSDM &sdm) -> QObject * { return new TFUserGrup(sdm); });
 }
 
 } // namespace StandardForms

@@ -5,7 +5,9 @@
 #include "SqlText.h"
 #include "TDDSet.h"
 #include "TDDSetTableModel.h"
+#include "FormOpener.h"
 #include "TFSDM.h"
+#include "TFYetkiT.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +47,19 @@ QString fieldText(QWidget *w)
         return m->toPlainText();
     if (auto *c = qobject_cast<QCheckBox *>(w))
         return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *b = qobject_cast<QComboBox *>(w))
+        return b->currentData().toString();
     return QString();
+}
+
+void fillChoices(QComboBox *box, const QList<QPair<QString, QString>> &choices)
+{
+    const QString current = box->currentData().toString();
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const auto &c : choices)
+        box->addItem(c.second, c.first);
+    box->setCurrentIndex(box->findData(current));
 }
 
 void setFieldText(QWidget *w, const QString &text)
@@ -56,6 +70,15 @@ void setFieldText(QWidget *w, const QString &text)
         m->setPlainText(text);
     else if (auto *c = qobject_cast<QCheckBox *>(w))
         c->setChecked(text == QLatin1String("1") || text == QLatin1String("-1"));
+    else if (auto *b = qobject_cast<QComboBox *>(w)) {
+        // A stored value the list does not offer (a removed group) is still shown as it is.
+        int at = b->findData(text);
+        if (at < 0) {
+            b->addItem(text, text);
+            at = b->count() - 1;
+        }
+        b->setCurrentIndex(at);
+    }
 }
 
 } // namespace
@@ -148,7 +171,7 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     // Printing, export, reports, design, scripts and the rights editor come with their own
     // windows; their actions wait here switched off.
     for (QAction *a : {AYazdir, AListele, AExceleGonder, AHTMLGonder, AXMLGonder, ATextGonder,
-                       AElExcel, ADexcel, ARaporlama, AYetkiler, AZorunlu, AFormDizayn,
+                       AElExcel, ADexcel, ARaporlama, AZorunlu, AFormDizayn,
                        AFormTasAc, AMenuTasarim, ADilTablo})
         a->setEnabled(false);
 
@@ -318,6 +341,7 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     connect(AFormSil, &QAction::triggered, this, &TFStdDev::AFormSilExecute);
     connect(AShowSQL, &QAction::triggered, this, &TFStdDev::AShowSQLExecute);
     connect(AKayitGecmisi, &QAction::triggered, this, &TFStdDev::AKayitGecmisiExecute);
+    connect(AYetkiler, &QAction::triggered, this, &TFStdDev::AYetkilerExecute);
     connect(BtnFilterAdd, &QPushButton::clicked, this, &TFStdDev::BtnFilterAddClick);
     connect(BtnFilterClear, &QPushButton::clicked, this, &TFStdDev::BtnFilterClearClick);
     connect(TabG, &QTabBar::currentChanged, this, &TFStdDev::TabGChange);
@@ -811,6 +835,14 @@ void TFStdDev::HideField(const QString &field)
     m_hidden.insert(field.toUpper());
 }
 
+void TFStdDev::SetFieldChoices(const QString &field,
+                               const QList<QPair<QString, QString>> &choices)
+{
+    m_choices.insert(field.toUpper(), choices);
+    if (auto *box = qobject_cast<QComboBox *>(Editor(field)))
+        fillChoices(box, choices);
+}
+
 void TFStdDev::applyLabels()
 {
     for (int i = 0; i < tDBG->FieldCount(); ++i) {
@@ -889,7 +921,11 @@ void TFStdDev::buildEditors()
     for (int i = 0; i < tDBG->FieldCount(); ++i) {
         const TDDField &f = tDBG->Fields(i);
         QWidget *editor = nullptr;
-        if (f.DataType() == ColumnKind::Flag) {
+        if (m_choices.contains(f.FieldName())) {
+            auto *box = new QComboBox(PRecord);
+            fillChoices(box, m_choices.value(f.FieldName()));
+            editor = box;
+        } else if (f.DataType() == ColumnKind::Flag) {
             editor = new QCheckBox(PRecord);
         } else if (f.DataType() == ColumnKind::Memo) {
             auto *memo = new QPlainTextEdit(PRecord);
@@ -1272,6 +1308,22 @@ void TFStdDev::AKayitGecmisiExecute()
                         QStringLiteral("KAYITNO=") + QuotedSql(first)
                             + QStringLiteral(" AND TABLOADI=") + QuotedSql(table),
                         QStringLiteral("Log Listesi"));
+}
+
+void TFStdDev::AYetkilerExecute()
+{
+    // Rights definitions are administrative: the system password comes first.
+    if (!m_sdm.AskSystemPassword())
+        return;
+    auto *rightsForm = new TFYetkiT(m_sdm, windowTitle(), this);
+    if (auto *opener = dynamic_cast<FormOpener *>(m_sdm.forms)) {
+        opener->ShowFormModal(rightsForm);
+        return;
+    }
+    std::unique_ptr<TFYetkiT> owner(rightsForm);
+    rightsForm->modalOpen = true;
+    rightsForm->Initialize();
+    rightsForm->exec();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -60,6 +60,9 @@ public:
     // Column captions and hidden columns a subclass gives its list.
     void SetFieldLabel(const QString &field, const QString &caption);
     void HideField(const QString &field);
+    // A field edited by picking one entry of a list (stored value, shown text). Given again,
+    // the list of a built editor is replaced.
+    void SetFieldChoices(const QString &field, const QList<QPair<QString, QString>> &choices);
 
     // The list: reload with the current conditions; the grid filter and sort.
     bool ReloadList();
@@ -148,6 +151,7 @@ public:
     void AFormSilExecute();
     void AShowSQLExecute();
     void AKayitGecmisiExecute();
+    void AYetkilerExecute();
     void BtnFilterAddClick();
     void BtnFilterClearClick();
     void TabGChange(int index);
@@ -197,6 +201,7 @@ private:
     QList<QPair<QString, bool>> m_sort;
     QHash<QString, QString> m_labels;
     QSet<QString> m_hidden;
+    QHash<QString, QList<QPair<QString, QString>>> m_choices;
     QHash<QString, QWidget *> m_editors;
     QHash<QString, QString> m_loadedTexts;
     QFormLayout *m_recordLayout = nullptr;

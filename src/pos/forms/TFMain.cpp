@@ -84,6 +84,10 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     connect(MnLogListesi, &QAction::triggered, this, &TFMain::MnLogListesiClick);
     connect(MnDilCeviri, &QAction::triggered, this, &TFMain::MnDilCeviriClick);
     connect(MnGenelTablolar, &QAction::triggered, this, &TFMain::MnGenelTablolarClick);
+    MnKullaniciTanimlari = addEntry("MnKullaniciTanimlari", QStringLiteral("Kullanıcı Tanımları"));
+    MnGrupTanimlari = addEntry("MnGrupTanimlari", QStringLiteral("Grup Tanımları"));
+    connect(MnKullaniciTanimlari, &QAction::triggered, this, &TFMain::MnKullaniciTanimlariClick);
+    connect(MnGrupTanimlari, &QAction::triggered, this, &TFMain::MnGrupTanimlariClick);
 
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("SB"));
@@ -200,4 +204,15 @@ void TFMain::MnGenelTablolarClick()
 {
     // The table editor asks the named password "Genel Tablolar" itself.
     Forms->OpenForm(QStringLiteral("TFTableEdit"), 0, true);
+}
+
+void TFMain::MnKullaniciTanimlariClick()
+{
+    // ShowFormModal applies the user-level gate of the user definitions.
+    Forms->ShowFormModal(QStringLiteral("TFUser"));
+}
+
+void TFMain::MnGrupTanimlariClick()
+{
+    Forms->ShowFormModal(QStringLiteral("TFUserGrup"));
 }

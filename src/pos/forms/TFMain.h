@@ -31,6 +31,8 @@ public:
     QAction *MnLogListesi = nullptr;
     QAction *MnDilCeviri = nullptr;
     QAction *MnGenelTablolar = nullptr;
+    QAction *MnKullaniciTanimlari = nullptr;
+    QAction *MnGrupTanimlari = nullptr;
     // The back-office window openers; their tab strip "PCForms" sits at the bottom.
     FormOpener *Forms = nullptr;
 
@@ -48,6 +50,8 @@ public:
     void MnLogListesiClick();
     void MnDilCeviriClick();
     void MnGenelTablolarClick();
+    void MnKullaniciTanimlariClick();
+    void MnGrupTanimlariClick();
 
 private:
     TFSDM &m_sdm;

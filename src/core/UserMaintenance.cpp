@@ -1,0 +1,266 @@
+#include "UserMaintenance.h"
+
+#include "PasswordHash.h"
+#include "SecretMask.h"
+#include "SqlText.h"
+#include "TDDSet.h"
+#include "TFSDM.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+
+UserMaintenance::UserMaintenance(TFSDM &sdm)
+    : m_sdm(sdm)
+{}
+
+UserMaintenance::~UserMaintenance()
+{
+    // A delete that never finished must not leave its transaction open behind the window.
+    endTransaction(false);
+}
+
+const QStringList &UserMaintenance::RightColumns()
+{
+    static const QStringList columns{QStringLiteral("LISTE"), QStringLiteral("EKLE"),
+                                     QStringLiteral("YENILE"), QStringLiteral("SIL"),
+                                     QStringLiteral("SEC"), QStringLiteral("COGALT"),
+                                     QStringLiteral("YAZDIR"), QStringLiteral("DETAY"),
+                                     QStringLiteral("RAPOR")};
+    return columns;
+}
+
+bool UserMaintenance::IsRightColumn(const QString &field)
+{
+    return RightColumns().contains(field.toUpper());
+}
+
+void UserMaintenance::LabelRightsFields(TDDSet &rights)
+{
+    static const QList<QPair<QString, QString>> labels{
+        {QStringLiteral("KODU"), QStringLiteral("Kodu")},
+        {QStringLiteral("FORM"), QStringLiteral("Form")},
+        {QStringLiteral("LISTE"), QStringLiteral("Liste")},
+        {QStringLiteral("EKLE"), QStringLiteral("Ekle")},
+        {QStringLiteral("YENILE"), QStringLiteral("Yenile")},
+        {QStringLiteral("SIL"), QStringLiteral("Sil")},
+        {QStringLiteral("SEC"), QStringLiteral("Seç")},
+        {QStringLiteral("COGALT"), QStringLiteral("Çoğalt")},
+        {QStringLiteral("YAZDIR"), QStringLiteral("Yazdır")},
+        {QStringLiteral("DETAY"), QStringLiteral("Detay")},
+        {QStringLiteral("RAPOR"), QStringLiteral("Rapor")}};
+    for (const auto &l : labels)
+        if (TDDField *f = rights.FindField(l.first))
+            f->SetDisplayLabel(l.second);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Users and groups
+
+void UserMaintenance::PrepareUserSet(TDDSet &users, bool groups)
+{
+    users.OnNewRecord = [groups](TDDSet &set) {
+        set.FieldByName(QStringLiteral("YETKISI")).SetValue(7);
+        set.FieldByName(QStringLiteral("YGRUBU")).SetValue(groups ? 1 : 0);
+    };
+    users.BeforeDelete = [this](TDDSet &set) {
+        m_deleteCancelled = false;
+        const QString code = set.FieldByName(QStringLiteral("KODU")).AsString();
+        if (!m_sdm.AskYesNo(deleteQuestion)) {
+            m_deleteCancelled = true;
+            m_sdm.ShowInfo(cancelledText);
+            return false;
+        }
+        // The rights rows and the user row go together or not at all.
+        TVelmoraDB &db = set.Connection();
+        if (!db.inTransaction()) {
+            if (!db.transaction()) {
+                m_sdm.ShowError(db.lastError());
+                return false;
+            }
+            m_deleting = &set;
+        }
+        QString error;
+        if (!db.exec(QStringLiteral("DELETE FROM USERD WHERE KODU=?"), {code}, &error)) {
+            endTransaction(false);
+            m_sdm.ShowError(SecretMask::maskText(error));
+            m_deleteCancelled = true; // already told
+            return false;
+        }
+        return true;
+    };
+    users.AfterDelete = [this](TDDSet &) { endTransaction(true); };
+}
+
+void UserMaintenance::endTransaction(bool keep)
+{
+    if (!m_deleting)
+        return;
+    TVelmoraDB &db = m_deleting->Connection();
+    m_deleting = nullptr;
+    if (!db.inTransaction())
+        return;
+    if (keep && db.commit())
+        return;
+    db.rollback();
+}
+
+bool UserMaintenance::DeleteUsers(TDDSet &users, QList<int> rows, QString *error)
+{
+    error->clear();
+    if (!users.Active() || users.IsEmpty())
+        return false;
+    if (rows.isEmpty())
+        rows << users.CurrentRow();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    if (!m_sdm.AskYesNo(QString::number(rows.size()) + u' '
+                        + m_sdm.Translate(
+                            QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+        return false;
+    users.SetShowErrors(false);
+    bool ok = true;
+    for (int row : std::as_const(rows)) {
+        m_deleteCancelled = false;
+        if (users.SetCurrentRow(row) && users.Delete())
+            continue;
+        // The user row could not go: its rights rows stay too.
+        endTransaction(false);
+        if (!m_deleteCancelled)
+            *error = users.LastError();
+        ok = false;
+        break;
+    }
+    users.SetShowErrors(true);
+    return ok;
+}
+
+bool UserMaintenance::SetPassword(TDDSet &users, const QString &password)
+{
+    if (!users.Active())
+        return false;
+    if (users.State() == TDDSet::DataSetState::Browse) {
+        if (users.IsEmpty() || !users.Edit())
+            return false;
+    }
+    const QString hashed = PasswordHash::hash(password);
+    if (hashed.isEmpty())
+        return false; // never fall back to keeping the password itself
+    return users.FieldByName(QStringLiteral("SIFRESI")).SetValue(hashed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rights rows
+
+bool UserMaintenance::ToggleRight(TDDSet &rights, const QList<int> &rows, const QString &column)
+{
+    if (!rights.Active() || !IsRightColumn(column) || !rights.CheckBrowseMode())
+        return false;
+    for (int row : rows) {
+        if (row < 0 || row >= rights.RecordCount())
+            continue;
+        if (!rights.SetCurrentRow(row) || !rights.Edit())
+            return false;
+        TDDField &f = rights.FieldByName(column);
+        // -1 (true written by older databases) counts as granted like 1.
+        if (!f.SetValue(f.AsBoolean() ? 0 : 1) || !rights.Post()) {
+            rights.Cancel();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UserMaintenance::SetAllRights(TDDSet &rights, bool granted)
+{
+    if (!rights.Active() || rights.IsEmpty() || !rights.CheckBrowseMode())
+        return false;
+    if (!rights.Edit())
+        return false;
+    for (const QString &column : RightColumns()) {
+        if (!rights.FieldByName(column).SetValue(granted ? 1 : 0)) {
+            rights.Cancel();
+            return false;
+        }
+    }
+    if (!rights.Post()) {
+        rights.Cancel();
+        return false;
+    }
+    rights.Next();
+    return true;
+}
+
+bool UserMaintenance::addMissing(const QString &caption, const QString &which)
+{
+    const QString form = QuotedSql(caption);
+    return m_sdm.RunSql(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,"
+                                       "COGALT,YAZDIR,DETAY,RAPOR)  SELECT KODU,")
+                        + form + QStringLiteral(",1,1,1,1,1,1,1,1,1 FROM \"user\" WHERE ") + which
+                        + QStringLiteral(" AND  KODU NOT IN (SELECT KODU FROM USERD WHERE FORM=")
+                        + form + u')');
+}
+
+bool UserMaintenance::AddMissingUsers(const QString &caption)
+{
+    return addMissing(caption, QStringLiteral("(YGRUBU=0 OR YGRUBU IS NULL )"));
+}
+
+bool UserMaintenance::AddMissingGroups(const QString &caption)
+{
+    return addMissing(caption, QStringLiteral("YGRUBU<>0"));
+}
+
+QString UserMaintenance::UsersCfgPath() const
+{
+    return m_sdm.station.path(QStringLiteral("Users.Cfg"));
+}
+
+int UserMaintenance::AddAllModules(const QString &group, int level)
+{
+    QFile file(UsersCfgPath());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    QStringList captions;
+    {
+        QTextStream in(&file);
+        QSet<QString> seen;
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (!line.isEmpty() && !seen.contains(line)) {
+                seen.insert(line);
+                captions << line;
+            }
+        }
+    }
+    const bool byLevel = m_sdm.ReadSetting(QStringLiteral("Yetkilendirme"),
+                                           QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"),
+                                           QStringLiteral("1"))
+                         == QLatin1String("1");
+    const QString insert = QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,"
+                                          "COGALT,YAZDIR,DETAY,RAPOR) VALUES "
+                                          "(?,?,?,?,?,?,?,?,?,?,?)");
+    auto hasRow = [this, &group](const QString &form) {
+        return m_sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU=? AND FORM=?"),
+                               {group, form})
+                   .toInt()
+               > 0;
+    };
+    auto flag = [](bool b) { return QVariant(b ? 1 : 0); };
+    int added = 0;
+    for (const QString &caption : std::as_const(captions)) {
+        if (hasRow(caption))
+            continue;
+        const QVariantList rights
+            = byLevel ? QVariantList{flag(level > 0), flag(level > 1), flag(level > 2),
+                                     flag(level > 3), 1, 1, 1, 1, 1}
+                      : QVariantList{0, 0, 0, 0, 0, 0, 0, 0, 0};
+        // A caption the table cannot hold is skipped; the others still get their rows.
+        if (!m_sdm.DB.exec(insert, QVariantList{group, caption} + rights))
+            continue;
+        ++added;
+        const QString menu = caption + QStringLiteral(" Menu");
+        if (!hasRow(menu))
+            m_sdm.DB.exec(insert, QVariantList{group, menu} + QVariantList{1, 1, 1, 1, 1, 1, 1, 1, 1});
+    }
+    return added;
+}

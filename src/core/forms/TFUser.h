@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TFStdDev.h"
+#include "UserMaintenance.h"
+
+class QPushButton;
+class RightsGrid;
+
+// "Kullanici Tanimlari": the users of the back office (rows of USER) with their level, group,
+// language and branch, and under the record the user's own rights rows, toggled by a click.
+// The password is never shown; "Yeni Şifre Belirle" stores the hash of a new one.
+class TFUser : public TFStdDev
+{
+    Q_OBJECT
+
+public:
+    explicit TFUser(TFSDM &sdm, QWidget *parent = nullptr);
+
+    QPushButton *BtnGrupYetki = nullptr; // "Grup Yetki Tanımları"
+    QPushButton *BtnSifre = nullptr;     // "Yeni Şifre Belirle"
+    RightsGrid *DBUserD = nullptr;
+
+    void AEkleExecute() override;
+    void ASilExecute() override;
+    void BtnGrupYetkiClick();
+    void BtnSifreClick();
+    void AYazdirExecute();
+    // The group picker offers the group rows as they are now.
+    void RefreshGroupChoices();
+
+    static inline const QString printRefusal
+        = QStringLiteral("Güvenlik Açısından Bu Bilgiler Yazdırılamaz");
+
+protected:
+    void ListOpened() override;
+
+private:
+    void showRightsOfCurrent();
+
+    UserMaintenance m_users;
+};
