@@ -4,7 +4,7 @@
 #include "TestStation.h"
 
 #include "CardReaderService.h"
-#include "PosFixture.h"
+#include "WaiterFixture.h"
 #include "TFGYetki.h"
 #include "TFKasiyerSifre.h"
 #include "TFLogin.h"
@@ -77,8 +77,8 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1100")));
         TFGYetki dialog(sdm);
         dialog.show();
@@ -106,10 +106,10 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("4444"), QStringLiteral("3"),
                                       QStringLiteral("20")));
         TFTSLogin dialog(sdm);
@@ -156,9 +156,9 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("XY1234567890"), QStringLiteral("7")));
         const QString reader = st.dir.filePath(QStringLiteral("reader"));
         const QString device = st.dir.filePath(QStringLiteral("device"));

@@ -4,7 +4,7 @@
 #include "TestStation.h"
 
 #include "PasswordHash.h"
-#include "PosFixture.h"
+#include "WaiterFixture.h"
 #include "PosLogin.h"
 #include "UserLogin.h"
 
@@ -23,15 +23,15 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         PosLogin login(sdm);
         login.Begin();
         const PosLogin::CardResult card = login.ConfirmCard(PosLogin::defaultPasswordValue);
         QVERIFY(card.accepted);
         QCOMPARE(card.department, QStringLiteral("10"));
         QVERIFY(card.confirmNow);
-        const QString stored = PosFixture::storedCode(sdm, QStringLiteral("GRS"));
+        const QString stored = WaiterFixture::storedCode(sdm, QStringLiteral("GRS"));
         QVERIFY(WaiterSecret::isKeyedHash(stored));
         QCOMPARE(sdm.ReadSetting(PosLogin::defaultPasswordSection, PosLogin::defaultPasswordKey,
                                  QString()),
@@ -58,8 +58,8 @@ private slots:
         // Refusing the change refuses the login.
         TestStation other(backend);
         QVERIFY(other.startQuiet());
-        QVERIFY(PosFixture::createPosTables(*other.sdm));
-        QVERIFY(PosFixture::addDepartment(*other.sdm, QStringLiteral("10"), QStringLiteral("R")));
+        QVERIFY(WaiterFixture::createPosTables(*other.sdm));
+        QVERIFY(WaiterFixture::addDepartment(*other.sdm, QStringLiteral("10"), QStringLiteral("R")));
         PosLogin second(*other.sdm);
         QVERIFY(second.ConfirmCard(PosLogin::defaultPasswordValue).accepted);
         other.ui.answer(QVariant());
@@ -96,12 +96,12 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::createPosTables(sdm));
         // Ordered by name: BAR (20), RESTORAN (10), TERAS (1).
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("1"), QStringLiteral("TERAS")));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("1"), QStringLiteral("TERAS")));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111"), QStringLiteral("3"), waiterList));
         sdm.WriteSetting(sdm.stationName, QStringLiteral("POS un Calısabildigi Departmanlar"),
                          stationList);
@@ -144,9 +144,9 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("AYŞE"), 4,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("AYŞE"), 4,
                                       QStringLiteral("4444"), level));
         if (userRowLevel >= 0)
             QVERIFY(sdm.RunSql(QStringLiteral("INSERT INTO \"user\" (KODU,ADI,YETKISI) VALUES "
@@ -182,9 +182,9 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("246810"), QStringLiteral("7"), QString(),
                                       true));
         sdm.WriteStationSetting(QStringLiteral("Kart Okuyucu"),

@@ -3,7 +3,7 @@
 
 #include "TestStation.h"
 
-#include "PosFixture.h"
+#include "WaiterFixture.h"
 #include "WaiterCodeCheck.h"
 
 #include <QSqlQuery>
@@ -21,7 +21,7 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::createPosTables(sdm));
         sdm.waiterGroupId = 3;
         QVERIFY(sdm.OperationAllowed(QStringLiteral("MASA TRANSFER")));
         QVERIFY(sdm.OperationAllowed(QStringLiteral("MASA TRANSFER")));
@@ -47,11 +47,11 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111")));
         // The authorising waiter's code is still in clear: it works once and is hashed.
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2,
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2,
                                       QStringLiteral("2222"), QStringLiteral("7"), QString(),
                                       true));
         const QString op = QStringLiteral("CEK BOL");
@@ -88,7 +88,7 @@ private slots:
                                            "OR DEGISIKLIK LIKE '%2222%'"))
                      .toInt(),
                  0);
-        QVERIFY(WaiterSecret::isKeyedHash(PosFixture::storedCode(sdm, QStringLiteral("02"))));
+        QVERIFY(WaiterSecret::isKeyedHash(WaiterFixture::storedCode(sdm, QStringLiteral("02"))));
         for (const QString &text : st.ui.statusHistory)
             QVERIFY2(!text.contains(QStringLiteral("2222")), qPrintable(text));
     }
@@ -118,10 +118,10 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111")));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2,
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2,
                                       QStringLiteral("2222")));
         sdm.WriteStationSetting(QStringLiteral("Garson"),
                                 QStringLiteral("Masaya Sadece Açan Garson Devam Edebilsin"),

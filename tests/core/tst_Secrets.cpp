@@ -3,7 +3,7 @@
 #include "TestStation.h"
 
 #include "PasswordHash.h"
-#include "PosFixture.h"
+#include "WaiterFixture.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -20,7 +20,7 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::createPosTables(sdm));
         const QString first = WaiterSecret(sdm).keyedHash(QStringLiteral("123456"));
         QVERIFY(first.startsWith(WaiterSecret::prefix));
         QVERIFY(!first.contains(QStringLiteral("123456")));
@@ -42,12 +42,12 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
+        QVERIFY(WaiterFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111")));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 1,
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 1,
                                       QStringLiteral("2'2"), QStringLiteral("7"), QString(), true));
-        QVERIFY(PosFixture::addWaiter(sdm, QStringLiteral("03"), QStringLiteral("BOS"), 1,
+        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("03"), QStringLiteral("BOS"), 1,
                                       QString(), QStringLiteral("7"), QString(), true));
         WaiterSecret secrets(sdm);
         const auto who = [&](const QString &entry) {
@@ -58,12 +58,12 @@ private slots:
         QCOMPARE(who(QStringLiteral("1111")), QStringLiteral("01"));
         QCOMPARE(who(QStringLiteral("2'2")), QStringLiteral("02")); // clear, with a quote
         QCOMPARE(who(QString()), QString());                       // never the waiter without
-        QCOMPARE(who(PosFixture::storedCode(sdm, QStringLiteral("01"))), QString()); // the hash
+        QCOMPARE(who(WaiterFixture::storedCode(sdm, QStringLiteral("01"))), QString()); // the hash
         QCOMPARE(who(QStringLiteral("111")), QString());
 
         // After its use the clear value is replaced by its hash and still found.
         secrets.protectClearValue(QStringLiteral("2'2"));
-        QCOMPARE(PosFixture::storedCode(sdm, QStringLiteral("02")),
+        QCOMPARE(WaiterFixture::storedCode(sdm, QStringLiteral("02")),
                  secrets.keyedHash(QStringLiteral("2'2")));
         QCOMPARE(who(QStringLiteral("2'2")), QStringLiteral("02"));
         QCOMPARE(secrets.protectClearValues(), 0);
@@ -76,9 +76,9 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QVERIFY(PosFixture::createPosTables(sdm));
+        QVERIFY(WaiterFixture::createPosTables(sdm));
         for (const QString &code : {QStringLiteral("01"), QStringLiteral("02")})
-            QVERIFY(PosFixture::addWaiter(sdm, code, code, 1, QStringLiteral("99") + code,
+            QVERIFY(WaiterFixture::addWaiter(sdm, code, code, 1, QStringLiteral("99") + code,
                                           QStringLiteral("7"), QString(), true));
         QCOMPARE(WaiterSecret(sdm).protectClearValues(), 2);
         auto db = st.openDirect();

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <functional>
@@ -456,6 +457,12 @@ private slots:
                   QStringLiteral("SIL"));
         QCOMPARE(rights(sdm, QStringLiteral("G2"), kasa), QStringLiteral("111011111"));
         QCOMPARE(rights(sdm, QStringLiteral("ALI"), kasa), QStringLiteral("000000000"));
+        // A double click on a right is not a request for the record page.
+        const int listPage = form.PC->currentIndex();
+        emit form.DBG->doubleClicked(form.DBG->model()->index(
+            rowOf(form.tDBG, QStringLiteral("KODU"), QStringLiteral("G2")),
+            form.tDBG->FieldByName(QStringLiteral("SIL")).Index()));
+        QCOMPARE(form.PC->currentIndex(), listPage);
 
         // Grant and revoke everything in the current row, then move on.
         QVERIFY(form.tDBG->SetCurrentRow(ali));

@@ -71,6 +71,12 @@ TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &caption, QWidget *parent)
     toggler = new CheckToggleDelegate(DBG);
     DBG->setItemDelegate(toggler);
     connect(toggler, &CheckToggleDelegate::toggleRequested, this, &TFYetkiT::DBGToggleRequested);
+    // A double click on a right is two toggles, not a request for the record page.
+    disconnect(DBG, &QTableView::doubleClicked, this, &TFStdDev::AYenileExecute);
+    connect(DBG, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!index.data(Qt::CheckStateRole).isValid())
+            AYenileExecute();
+    });
 }
 
 void TFYetkiT::ListOpened()

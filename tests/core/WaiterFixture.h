@@ -9,7 +9,7 @@
 
 // The POS tables a login or rights test needs, and waiters with their codes kept as the
 // program keeps them.
-namespace PosFixture {
+namespace WaiterFixture {
 
 inline bool createPosTables(TFSDM &sdm)
 {
@@ -47,4 +47,4 @@ inline QString storedCode(TFSDM &sdm, const QString &waiter)
         .toString();
 }
 
-} // namespace PosFixture
+} // namespace WaiterFixture
