@@ -1,7 +1,6 @@
 #include "TFUser.h"
 
 #include "FormOpener.h"
-#include "RecordRules.h"
 #include "RightsGrid.h"
 #include "SqlText.h"
 #include "TDDSet.h"
@@ -18,14 +17,10 @@
 #include <QTableView>
 
 TFUser::TFUser(TFSDM &sdm, QWidget *parent)
-    : TFStdDev(sdm, parent)
-    , m_users(sdm)
+    : UserFormBase(sdm, false, parent)
 {
     setObjectName(QStringLiteral("FUser"));
     setWindowTitle(QStringLiteral("Kullanici Tanimlari"));
-    tDBG->eTableName = QStringLiteral("USER");
-    tDBG->eOrder = QStringLiteral("KODU");
-    m_users.PrepareUserSet(*tDBG, false);
 
     SetFieldLabel(QStringLiteral("KODU"), QStringLiteral("Kodu"));
     SetFieldLabel(QStringLiteral("SIFRESI"), QStringLiteral("Şifresi"));
@@ -69,7 +64,6 @@ TFUser::TFUser(TFSDM &sdm, QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(BtnSifre);
     buttons->addWidget(BtnGrupYetki);
-    DBUserD = new RightsGrid(sdm, m_users, TSR);
     if (auto *box = qobject_cast<QBoxLayout *>(TSR->layout())) {
         box->addLayout(buttons);
         box->addWidget(DBUserD, 1);
@@ -82,9 +76,6 @@ TFUser::TFUser(TFSDM &sdm, QWidget *parent)
     AListele->setEnabled(true);
     connect(AYazdir, &QAction::triggered, this, &TFUser::AYazdirExecute);
     connect(AListele, &QAction::triggered, this, &TFUser::AYazdirExecute);
-
-    connect(tDBG, &TDDSet::currentRowChanged, this, [this]() { showRightsOfCurrent(); });
-    tDBG->AfterPost = [this](TDDSet &) { showRightsOfCurrent(); };
 }
 
 void TFUser::RefreshGroupChoices()
@@ -99,24 +90,6 @@ void TFUser::RefreshGroupChoices()
     SetFieldChoices(QStringLiteral("GRUBU"), groups);
 }
 
-void TFUser::ListOpened()
-{
-    showRightsOfCurrent();
-}
-
-void TFUser::showRightsOfCurrent()
-{
-    if (!DBUserD)
-        return;
-    const bool saved = tDBG->Active() && !tDBG->IsEmpty()
-                       && tDBG->State() != TDDSet::DataSetState::Insert;
-    const QString code = saved ? tDBG->FieldByName(QStringLiteral("KODU")).OldValue().toString()
-                               : QString();
-    if (code != DBUserD->Code() || !DBUserD->tRights->Active())
-        DBUserD->ShowRightsOf(code);
-    DBUserD->allowToggle = !m_sdm.securityActive || rights.change;
-}
-
 void TFUser::AEkleExecute()
 {
     TFStdDev::AEkleExecute();
@@ -125,22 +98,6 @@ void TFUser::AEkleExecute()
         if (QWidget *code = Editor(QStringLiteral("KODU")))
             code->setFocus();
     }
-}
-
-void TFUser::ASilExecute()
-{
-    if ((m_sdm.securityActive && !rights.remove) || !tDBG->Active() || tDBG->IsEmpty())
-        return;
-    QList<int> rows;
-    for (const QModelIndex &i : DBG->selectionModel()->selectedRows())
-        rows << i.row();
-    QString error;
-    if (!m_users.DeleteUsers(*tDBG, rows, &error) && !error.isEmpty())
-        m_sdm.ShowError(RecordRules::DeleteFailureMessage(m_sdm.DB, tDBG->UpdateTableName(), error));
-    if (CurrentPage() == RecordPage)
-        ShowPage(ListPage);
-    showRightsOfCurrent();
-    UpdateActions();
 }
 
 void TFUser::BtnSifreClick()

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "TFStdDev.h"
-#include "UserMaintenance.h"
+#include "UserFormBase.h"
 
 class QPushButton;
-class RightsGrid;
 
 // "Kullanici Tanimlari": the users of the back office (rows of USER) with their level, group,
 // language and branch, and under the record the user's own rights rows, toggled by a click.
 // The password is never shown; "Yeni Şifre Belirle" stores the hash of a new one.
-class TFUser : public TFStdDev
+class TFUser : public UserFormBase
 {
     Q_OBJECT
 
@@ -18,10 +16,8 @@ public:
 
     QPushButton *BtnGrupYetki = nullptr; // "Grup Yetki Tanımları"
     QPushButton *BtnSifre = nullptr;     // "Yeni Şifre Belirle"
-    RightsGrid *DBUserD = nullptr;
 
     void AEkleExecute() override;
-    void ASilExecute() override;
     void BtnGrupYetkiClick();
     void BtnSifreClick();
     void AYazdirExecute();
@@ -30,12 +26,4 @@ public:
 
     static inline const QString printRefusal
         = QStringLiteral("Güvenlik Açısından Bu Bilgiler Yazdırılamaz");
-
-protected:
-    void ListOpened() override;
-
-private:
-    void showRightsOfCurrent();
-
-    UserMaintenance m_users;
 };

@@ -1,6 +1,5 @@
 #include "TFUserGrup.h"
 
-#include "RecordRules.h"
 #include "RightsGrid.h"
 #include "TDDSet.h"
 #include "TFSDM.h"
@@ -10,15 +9,10 @@
 #include <QPushButton>
 
 TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
-    : TFStdDev(sdm, parent)
-    , m_users(sdm)
+    : UserFormBase(sdm, true, parent)
 {
     setObjectName(QStringLiteral("FUserGrup"));
     setWindowTitle(QStringLiteral("Grup Tanımları"));
-    tDBG->eTableName = QStringLiteral("USER");
-    tDBG->eFilter = QStringLiteral("YGRUBU<>0");
-    tDBG->eOrder = QStringLiteral("KODU");
-    m_users.PrepareUserSet(*tDBG, true);
 
     SetFieldLabel(QStringLiteral("KODU"), QStringLiteral("Grup Kodu"));
     SetFieldLabel(QStringLiteral("ADI"), QStringLiteral("Grup Adı"));
@@ -56,7 +50,6 @@ TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
-    DBUserD = new RightsGrid(sdm, m_users, TSR);
     if (auto *box = qobject_cast<QBoxLayout *>(TSR->layout())) {
         box->addLayout(buttons);
         box->addWidget(DBUserD, 1);
@@ -64,42 +57,6 @@ TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
     connect(BtnYetkiKaldir, &QPushButton::clicked, this, &TFUserGrup::BtnYetkiKaldirClick);
     connect(BtnYetkiVer, &QPushButton::clicked, this, &TFUserGrup::BtnYetkiVerClick);
     connect(BtnTumModuller, &QPushButton::clicked, this, &TFUserGrup::BtnTumModullerClick);
-    connect(tDBG, &TDDSet::currentRowChanged, this, [this]() { showRightsOfCurrent(); });
-    tDBG->AfterPost = [this](TDDSet &) { showRightsOfCurrent(); };
-}
-
-void TFUserGrup::ListOpened()
-{
-    showRightsOfCurrent();
-}
-
-void TFUserGrup::showRightsOfCurrent()
-{
-    if (!DBUserD)
-        return;
-    const bool saved = tDBG->Active() && !tDBG->IsEmpty()
-                       && tDBG->State() != TDDSet::DataSetState::Insert;
-    const QString code = saved ? tDBG->FieldByName(QStringLiteral("KODU")).OldValue().toString()
-                               : QString();
-    if (code != DBUserD->Code() || !DBUserD->tRights->Active())
-        DBUserD->ShowRightsOf(code);
-    DBUserD->allowToggle = !m_sdm.securityActive || rights.change;
-}
-
-void TFUserGrup::ASilExecute()
-{
-    if ((m_sdm.securityActive && !rights.remove) || !tDBG->Active() || tDBG->IsEmpty())
-        return;
-    QList<int> rows;
-    for (const QModelIndex &i : DBG->selectionModel()->selectedRows())
-        rows << i.row();
-    QString error;
-    if (!m_users.DeleteUsers(*tDBG, rows, &error) && !error.isEmpty())
-        m_sdm.ShowError(RecordRules::DeleteFailureMessage(m_sdm.DB, tDBG->UpdateTableName(), error));
-    if (CurrentPage() == RecordPage)
-        ShowPage(ListPage);
-    showRightsOfCurrent();
-    UpdateActions();
 }
 
 void TFUserGrup::setAllRights(bool granted)

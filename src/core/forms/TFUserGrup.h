@@ -1,14 +1,12 @@
 #pragma once
 
-#include "TFStdDev.h"
-#include "UserMaintenance.h"
+#include "UserFormBase.h"
 
 class QPushButton;
-class RightsGrid;
 
 // "Grup Tanımları": the rights groups (rows of USER marked as groups) with their level and
 // module flags, and under the record the group's rights rows with the commands that fill them.
-class TFUserGrup : public TFStdDev
+class TFUserGrup : public UserFormBase
 {
     Q_OBJECT
 
@@ -18,19 +16,11 @@ public:
     QPushButton *BtnYetkiKaldir = nullptr; // "Seçili Satıdaki Tüm Yetkileri Kaldır"
     QPushButton *BtnYetkiVer = nullptr;    // "Seçili Satıdaki Tüm  Yetkileri Ver"
     QPushButton *BtnTumModuller = nullptr; // "Tüm Modülleri Ekle"
-    RightsGrid *DBUserD = nullptr;
 
-    void ASilExecute() override;
     void BtnYetkiKaldirClick();
     void BtnYetkiVerClick();
     void BtnTumModullerClick();
 
-protected:
-    void ListOpened() override;
-
 private:
-    void showRightsOfCurrent();
     void setAllRights(bool granted);
-
-    UserMaintenance m_users;
 };
