@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "PasswordHash.h"
 #include "SqlText.h"
+#include "WaiterSecret.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -421,6 +422,15 @@ bool TFSDM::AskNamedPassword(const QString &name)
     }
     ShowInfo(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
     return false;
+}
+
+QString TFSDM::StoredSecret(const QString &column, const QString &value)
+{
+    if (value.isEmpty())
+        return QString();
+    if (WaiterSecret::isLookedUpByValue(column))
+        return WaiterSecret(*this).keyedHash(value);
+    return PasswordHash::hash(value);
 }
 
 void TFSDM::SetPasswordSetting(const QString &key, const QString &password)

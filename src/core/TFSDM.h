@@ -138,6 +138,9 @@ public:
     bool AskNamedPassword(const QString &name);
     // Stores a new system or named password as its hash (empty: no password).
     void SetPasswordSetting(const QString &key, const QString &password);
+    // What a secret column keeps of a typed value: the keyed hash for a value looked up by
+    // itself (GSIFRE, card numbers), else a password hash; empty for an empty value.
+    QString StoredSecret(const QString &column, const QString &value);
 
     // POS operation rights of the current waiter's group (PosRights).
     bool OperationAllowed(const QString &operation) { return posRights.OperationAllowed(operation); }

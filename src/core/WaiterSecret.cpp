@@ -38,6 +38,12 @@ bool WaiterSecret::isKeyedHash(const QString &stored)
     return stored.startsWith(prefix);
 }
 
+bool WaiterSecret::isLookedUpByValue(const QString &column)
+{
+    const QString name = column.trimmed().toUpper();
+    return name == QLatin1String("GSIFRE") || name.contains(QLatin1String("KARTNO"));
+}
+
 QByteArray WaiterSecret::readKey()
 {
     // Read past the settings cache: another station may have made the key a moment ago.

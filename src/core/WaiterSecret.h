@@ -25,6 +25,9 @@ public:
     QString keyedHash(const QString &value);
     static QString keyedHash(const QByteArray &key, const QString &value);
     static bool isKeyedHash(const QString &stored);
+    // Columns whose secrets are found by their value (waiter codes, card numbers), as opposed to
+    // passwords checked for a known row.
+    static bool isLookedUpByValue(const QString &column);
 
     // An SQL condition on column that holds for the waiter with this card or code: its keyed
     // hash, or the same value still in clear from an older database. Never true for an empty

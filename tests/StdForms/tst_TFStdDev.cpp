@@ -6,6 +6,7 @@
 
 #include "FormOpener.h"
 #include "PasswordHash.h"
+#include "SchemaCatalog.h"
 #include "StandardForms.h"
 #include "TDDSet.h"
 #include "TDDSetTableModel.h"
@@ -13,6 +14,7 @@
 #include "TFDilCeviri.h"
 #include "TFLog.h"
 #include "TFStdDev.h"
+#include "WaiterSecret.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -233,6 +235,47 @@ private slots:
                                              : int(TFStdDev::ListPage));
         form->tDBG->Cancel();
         form->close();
+    }
+
+    void typedSecretsAreKeptAsHashes_data() { TestStation::addBackendRows(); }
+    void typedSecretsAreKeptAsHashes()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(sdm.schema.CreateTableIfMissing(*SchemaCatalog::table(QStringLiteral("GARSON"))));
+        // A waiter's code typed into a generic form is found by its value afterwards.
+        TFStdDev waiters(sdm);
+        waiters.tDBG->eTableName = QStringLiteral("GARSON");
+        waiters.Initialize();
+        waiters.show();
+        waiters.AEkle->trigger();
+        waiters.SetEditorText(QStringLiteral("GKODU"), QStringLiteral("05"));
+        waiters.SetEditorText(QStringLiteral("GADI"), QStringLiteral("VELI"));
+        waiters.SetEditorText(QStringLiteral("GSIFRE"), QStringLiteral("5555"));
+        waiters.AKaydet->trigger();
+        QVERIFY2(st.ui.messages.isEmpty(), qPrintable(st.ui.messageTexts().join(u'|')));
+        const QString code = sdm.DB.scalar(QStringLiteral("SELECT GSIFRE FROM GARSON WHERE GKODU='05'"))
+                                 .toString();
+        QVERIFY2(WaiterSecret::isKeyedHash(code), qPrintable(code));
+        QVERIFY(sdm.SqlExists(QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
+                              + WaiterSecret(sdm).matchClause(QStringLiteral("5555"))));
+        // A user's password typed into a generic form over USER is a password hash.
+        TFStdDev users(sdm);
+        users.tDBG->eTableName = QStringLiteral("USER");
+        users.Initialize();
+        users.show();
+        users.AEkle->trigger();
+        users.SetEditorText(QStringLiteral("KODU"), QStringLiteral("AYSE"));
+        users.SetEditorText(QStringLiteral("SIFRESI"), QStringLiteral("gizli'1"));
+        users.AKaydet->trigger();
+        QVERIFY2(st.ui.messages.isEmpty(), qPrintable(st.ui.messageTexts().join(u'|')));
+        const QString password
+            = sdm.DB.scalar(QStringLiteral("SELECT SIFRESI FROM \"user\" WHERE KODU='AYSE'"))
+                  .toString();
+        QVERIFY(password != QStringLiteral("gizli'1"));
+        QVERIFY(PasswordHash::verify(password, QStringLiteral("gizli'1")));
     }
 
     void configEditsASetting_data() { TestStation::addBackendRows(); }

@@ -1011,7 +1011,8 @@ bool TFStdDev::writeEditors()
             continue;
         if (f.IsSecret() && text.isEmpty())
             continue;
-        QVariant value(text);
+        // A typed password or card number is kept only as its hash.
+        QVariant value(f.IsSecret() ? m_sdm.StoredSecret(f.FieldName(), text) : text);
         if (f.DataType() == ColumnKind::Flag)
             value = text.toInt();
         if (!f.SetValue(value))
