@@ -805,6 +805,8 @@ bool TDDSet::Post()
         QString where;
         if (!keyCondition(old, &where, &values)) {
             fail(noKey(), TableNameFind());
+            if (PostFailed)
+                PostFailed(*this);
             return false;
         }
         sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + assignments.join(u',')
@@ -822,6 +824,8 @@ bool TDDSet::Post()
         QSqlQuery q = db.query(sql, values, &error);
         if (!q.isActive()) {
             fail(QString(), error);
+            if (PostFailed)
+                PostFailed(*this);
             return false;
         }
         if (q.next()) {
@@ -833,6 +837,8 @@ bool TDDSet::Post()
     }
     if (!found) {
         fail(rowNotFound());
+        if (PostFailed)
+            PostFailed(*this);
         return false;
     }
     m_rows[m_current] = written;

@@ -162,6 +162,9 @@ public:
     std::function<void(TDDSet &)> OnNewRecord;
     std::function<bool(TDDSet &)> BeforePost;
     std::function<void(TDDSet &)> AfterPost;
+    // A post that BeforePost let through but the database refused (so work BeforePost began,
+    // such as a transaction, can be undone).
+    std::function<void(TDDSet &)> PostFailed;
     std::function<bool(TDDSet &)> BeforeDelete;
     std::function<void(TDDSet &)> AfterDelete;
     std::function<void(TDDSet &)> AfterScroll;

@@ -78,7 +78,7 @@ void UserMaintenance::PrepareUserSet(TDDSet &users, bool groups)
                 m_sdm.ShowError(db.lastError());
                 return false;
             }
-            m_deleting = &set;
+            m_holding = &set;
         }
         QString error;
         if (!db.exec(QStringLiteral("DELETE FROM USERD WHERE KODU=?"), {code}, &error)) {
@@ -90,14 +90,47 @@ void UserMaintenance::PrepareUserSet(TDDSet &users, bool groups)
         return true;
     };
     users.AfterDelete = [this](TDDSet &) { endTransaction(true); };
+    users.BeforePost = [this, groups](TDDSet &set) { return renameAlong(set, groups); };
+    users.AfterPost = [this](TDDSet &) { endTransaction(true); };
+    users.PostFailed = [this](TDDSet &) { endTransaction(false); };
+}
+
+bool UserMaintenance::renameAlong(TDDSet &users, bool groups)
+{
+    if (users.State() != TDDSet::DataSetState::Edit)
+        return true;
+    TDDField &code = users.FieldByName(QStringLiteral("KODU"));
+    const QString from = code.OldValue().toString();
+    const QString to = code.AsString();
+    if (from.isEmpty() || from == to)
+        return true;
+    TVelmoraDB &db = users.Connection();
+    if (!db.inTransaction()) {
+        if (!db.transaction()) {
+            m_sdm.ShowError(db.lastError());
+            return false;
+        }
+        m_holding = &users;
+    }
+    // The rights are found by the code, and so are a group's members: they follow the row.
+    QString error;
+    bool ok = db.exec(QStringLiteral("UPDATE USERD SET KODU=? WHERE KODU=?"), {to, from}, &error);
+    if (ok && (groups || users.FieldByName(QStringLiteral("YGRUBU")).AsBoolean()))
+        ok = db.exec(QStringLiteral("UPDATE \"user\" SET GRUBU=? WHERE GRUBU=?"), {to, from},
+                     &error);
+    if (!ok) {
+        endTransaction(false);
+        m_sdm.ShowError(SecretMask::maskText(error));
+    }
+    return ok;
 }
 
 void UserMaintenance::endTransaction(bool keep)
 {
-    if (!m_deleting)
+    if (!m_holding)
         return;
-    TVelmoraDB &db = m_deleting->Connection();
-    m_deleting = nullptr;
+    TVelmoraDB &db = m_holding->Connection();
+    m_holding = nullptr;
     if (!db.inTransaction())
         return;
     if (keep && db.commit())

@@ -24,8 +24,9 @@ public:
     // Column captions of a data set over USERD.
     static void LabelRightsFields(TDDSet &rights);
 
-    // The handlers of a data set over USER: a new row is a user (or a group) of level 7, and
-    // deleting a row asks first and removes its USERD rows with it.
+    // The handlers of a data set over USER: a new row is a user (or a group) of level 7;
+    // deleting a row asks first and removes its USERD rows with it; a new code takes the row's
+    // USERD rows (and a group's members) along, in the same transaction as the row.
     void PrepareUserSet(TDDSet &users, bool groups);
     // Deletes the given rows of such a data set after the usual question; false when nothing
     // or not everything was deleted. *error then holds the database's reason for the caller to
@@ -58,9 +59,10 @@ public:
 
 private:
     bool addMissing(const QString &caption, const QString &which);
+    bool renameAlong(TDDSet &users, bool groups);
     void endTransaction(bool keep);
 
     TFSDM &m_sdm;
-    TDDSet *m_deleting = nullptr; // the set whose delete holds the open transaction
+    TDDSet *m_holding = nullptr; // the set whose delete or new code holds the open transaction
     bool m_deleteCancelled = false;
 };

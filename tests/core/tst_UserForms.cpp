@@ -12,6 +12,7 @@
 #include "TDDSet.h"
 #include "TFMain.h"
 #include "TFUser.h"
+#include "UserMaintenance.h"
 #include "TFUserGrup.h"
 #include "TFYetkiT.h"
 
@@ -264,6 +265,47 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(listed, QStringList{QStringLiteral("G1")});
         form.close();
+    }
+
+    void newCodeTakesRightsAndMembersAlong_data() { TestStation::addBackendRows(); }
+    void newCodeTakesRightsAndMembersAlong()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(addUser(sdm, QStringLiteral("ALI"), false, 3));
+        QVERIFY(addUser(sdm, QStringLiteral("VELI"), false, 3));
+        QVERIFY(addUser(sdm, QStringLiteral("G1"), true, 2));
+        QVERIFY(exec(sdm, QStringLiteral("UPDATE \"user\" SET GRUBU='G1' WHERE KODU='VELI'")));
+        QVERIFY(addRight(sdm, QStringLiteral("ALI"), kasa, {1, 0, 1, 0, 1, 0, 1, 0, 1}));
+        QVERIFY(addRight(sdm, QStringLiteral("G1"), kasa, {1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        // Two users with one code cannot be: the refused post must leave the rights alone.
+        QVERIFY(exec(sdm, QStringLiteral("CREATE UNIQUE INDEX UX_USER_KODU ON \"user\" (KODU)")));
+        UserMaintenance maintenance(sdm);
+        auto rename = [&](bool groups, const QString &from, const QString &to) {
+            TDDSet set(sdm);
+            set.eTableName = QStringLiteral("USER");
+            maintenance.PrepareUserSet(set, groups);
+            set.SetShowErrors(false);
+            return set.Open() && set.Locate(QStringLiteral("KODU"), from) && set.Edit()
+                   && set.FieldByName(QStringLiteral("KODU")).SetValue(to) && set.Post();
+        };
+        QVERIFY(!rename(false, QStringLiteral("ALI"), QStringLiteral("VELI")));
+        QVERIFY(!sdm.DB.inTransaction());
+        QCOMPARE(rights(sdm, QStringLiteral("ALI"), kasa), QStringLiteral("101010101"));
+        QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU='VELI'")), 0);
+
+        QVERIFY(rename(false, QStringLiteral("ALI"), QStringLiteral("ALI2")));
+        QVERIFY(!sdm.DB.inTransaction());
+        QCOMPARE(rights(sdm, QStringLiteral("ALI2"), kasa), QStringLiteral("101010101"));
+        QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU='ALI'")), 0);
+        // A group's members follow it.
+        QVERIFY(rename(true, QStringLiteral("G1"), QStringLiteral("G9")));
+        QCOMPARE(rights(sdm, QStringLiteral("G9"), kasa), QStringLiteral("111111111"));
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT GRUBU FROM \"user\" WHERE KODU='VELI'"))
+                     .toString(),
+                 QStringLiteral("G9"));
     }
 
     void deletingAUserTakesItsRights_data() { TestStation::addBackendRows(); }

@@ -19,7 +19,11 @@ UserFormBase::UserFormBase(TFSDM &sdm, bool groups, QWidget *parent)
     m_users.PrepareUserSet(*tDBG, groups);
     DBUserD = new RightsGrid(sdm, m_users, TSR);
     connect(tDBG, &TDDSet::currentRowChanged, this, [this]() { showRightsOfCurrent(); });
-    tDBG->AfterPost = [this](TDDSet &) { showRightsOfCurrent(); };
+    tDBG->AfterPost = [this, saved = tDBG->AfterPost](TDDSet &set) {
+        if (saved)
+            saved(set);
+        showRightsOfCurrent();
+    };
 }
 
 void UserFormBase::ListOpened()
