@@ -72,14 +72,9 @@ void UserMaintenance::PrepareUserSet(TDDSet &users, bool groups)
             return false;
         }
         // The rights rows and the user row go together or not at all.
+        if (!beginTransaction(set))
+            return false;
         TVelmoraDB &db = set.Connection();
-        if (!db.inTransaction()) {
-            if (!db.transaction()) {
-                m_sdm.ShowError(db.lastError());
-                return false;
-            }
-            m_holding = &set;
-        }
         QString error;
         if (!db.exec(QStringLiteral("DELETE FROM USERD WHERE KODU=?"), {code}, &error)) {
             endTransaction(false);
@@ -104,14 +99,9 @@ bool UserMaintenance::renameAlong(TDDSet &users, bool groups)
     const QString to = code.AsString();
     if (from.isEmpty() || from == to)
         return true;
+    if (!beginTransaction(users))
+        return false;
     TVelmoraDB &db = users.Connection();
-    if (!db.inTransaction()) {
-        if (!db.transaction()) {
-            m_sdm.ShowError(db.lastError());
-            return false;
-        }
-        m_holding = &users;
-    }
     // The rights are found by the code, and so are a group's members: they follow the row.
     QString error;
     bool ok = db.exec(QStringLiteral("UPDATE USERD SET KODU=? WHERE KODU=?"), {to, from}, &error);
@@ -123,6 +113,19 @@ bool UserMaintenance::renameAlong(TDDSet &users, bool groups)
         m_sdm.ShowError(SecretMask::maskText(error));
     }
     return ok;
+}
+
+bool UserMaintenance::beginTransaction(TDDSet &set)
+{
+    TVelmoraDB &db = set.Connection();
+    if (db.inTransaction())
+        return true; // the caller's: it decides
+    if (!db.transaction()) {
+        m_sdm.ShowError(db.lastError());
+        return false;
+    }
+    m_holding = &set;
+    return true;
 }
 
 void UserMaintenance::endTransaction(bool keep)

@@ -60,6 +60,9 @@ public:
 private:
     bool addMissing(const QString &caption, const QString &which);
     bool renameAlong(TDDSet &users, bool groups);
+    // Opens a transaction for set's delete or post unless the caller has one; endTransaction
+    // closes only one opened here.
+    bool beginTransaction(TDDSet &set);
     void endTransaction(bool keep);
 
     TFSDM &m_sdm;
