@@ -6,6 +6,7 @@
 #include "ScriptedUserInteraction.h"
 #include "StationFolder.h"
 #include "TFSDM.h"
+#include "TestStation.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -18,18 +19,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     ConnectionParams params;
-    if (args.size() == 5 && args.at(0) == QLatin1String("file")) {
-        params.kind = SqlDialect::Kind::File;
-        params.fileName = args.at(1);
-        args = args.mid(2);
-    } else if (args.size() == 8 && args.at(0) == QLatin1String("server")) {
-        params.kind = SqlDialect::Kind::Server;
-        params.host = args.at(1);
-        params.port = args.at(2).toInt();
-        params.user = args.at(3);
-        params.databaseName = args.at(4);
-        args = args.mid(5);
-    } else {
+    if (!TestStation::takeWorkerConnection(&args, &params) || args.size() != 3) {
         std::fprintf(stderr, "usage: see counter_worker.cpp\n");
         return 2;
     }

@@ -849,13 +849,7 @@ private slots:
         TestStation st(backend);
         const int processes = 8;
         const int each = 500;
-        QStringList connection;
-        if (backend == TestStation::Backend::Sqlite)
-            connection << QStringLiteral("file") << st.params.fileName;
-        else
-            connection << QStringLiteral("server") << st.params.host
-                       << QString::number(st.params.port) << st.params.user
-                       << st.params.databaseName;
+        const QStringList connection = TestStation::workerConnectionArgs(st.params);
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int i = 0; i < processes; ++i) {
             auto p = std::make_unique<QProcess>();

@@ -8,6 +8,7 @@
 #include "StationFolder.h"
 #include "TFDM.h"
 #include "TFSDM.h"
+#include "TestStation.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -21,18 +22,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     ConnectionParams params;
-    if (args.size() == 4 && args.at(0) == QLatin1String("file")) {
-        params.kind = SqlDialect::Kind::File;
-        params.fileName = args.at(1);
-        args = args.mid(2);
-    } else if (args.size() == 7 && args.at(0) == QLatin1String("server")) {
-        params.kind = SqlDialect::Kind::Server;
-        params.host = args.at(1);
-        params.port = args.at(2).toInt();
-        params.user = args.at(3);
-        params.databaseName = args.at(4);
-        args = args.mid(5);
-    } else {
+    if (!TestStation::takeWorkerConnection(&args, &params) || args.size() != 2) {
         std::fprintf(stderr, "usage: see check_worker.cpp\n");
         return 2;
     }

@@ -25,13 +25,7 @@ private slots:
         const qint64 id = f.fdm->CheckId();
         f.st.sdm.reset(); // the test's own station steps aside
 
-        QStringList connection;
-        if (backend == TestStation::Backend::Sqlite)
-            connection << QStringLiteral("file") << f.st.params.fileName;
-        else
-            connection << QStringLiteral("server") << f.st.params.host
-                       << QString::number(f.st.params.port) << f.st.params.user
-                       << f.st.params.databaseName;
+        const QStringList connection = TestStation::workerConnectionArgs(f.st.params);
         std::vector<std::unique_ptr<QProcess>> workers;
         for (const QString &quantity : {QStringLiteral("2"), QStringLiteral("3")}) {
             auto p = std::make_unique<QProcess>();

@@ -145,3 +145,31 @@ std::unique_ptr<TVelmoraDB> TestStation::openDirect()
         qFatal("direct connection: %s", qPrintable(error));
     return db;
 }
+
+QStringList TestStation::workerConnectionArgs(const ConnectionParams &params)
+{
+    if (params.kind == SqlDialect::Kind::File)
+        return {QStringLiteral("file"), params.fileName};
+    return {QStringLiteral("server"), params.host, QString::number(params.port), params.user,
+            params.databaseName};
+}
+
+bool TestStation::takeWorkerConnection(QStringList *args, ConnectionParams *params)
+{
+    if (args->size() >= 2 && args->at(0) == QLatin1String("file")) {
+        params->kind = SqlDialect::Kind::File;
+        params->fileName = args->at(1);
+        *args = args->mid(2);
+        return true;
+    }
+    if (args->size() >= 5 && args->at(0) == QLatin1String("server")) {
+        params->kind = SqlDialect::Kind::Server;
+        params->host = args->at(1);
+        params->port = args->at(2).toInt();
+        params->user = args->at(3);
+        params->databaseName = args->at(4);
+        *args = args->mid(5);
+        return true;
+    }
+    return false;
+}

@@ -24,6 +24,11 @@ public:
     static bool postgresAvailable();
     static ConnectionParams postgresAdmin();
     static Backend backendFromName(const QString &name);
+    // A worker process's way to the test database on its command line: "file PATH" or
+    // "server HOST PORT USER DATABASE"; takeWorkerConnection reads it back from the front of
+    // args (false when it is not there).
+    static QStringList workerConnectionArgs(const ConnectionParams &params);
+    static bool takeWorkerConnection(QStringList *args, ConnectionParams *params);
 
     // createDatabase false leaves the database empty, without the default objects.
     explicit TestStation(Backend backend, bool createDatabase = true);
