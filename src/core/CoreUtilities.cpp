@@ -1,9 +1,10 @@
 #include "CoreUtilities.h"
 
 #include "RegionalFormat.h"
+#include "SessionValues.h"
 #include "SqlExecution.h"
-#include "TFSDM.h"
 #include "TurkishText.h"
+#include "UserMessages.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,8 +15,14 @@
 
 #include <cmath>
 
-CoreUtilities::CoreUtilities(TFSDM &sdm)
-    : m_sdm(sdm)
+CoreUtilities::CoreUtilities(SqlExecution &sqlExec,
+                             UserMessages &messages,
+                             const RegionalFormat &regional,
+                             const SessionValues &session)
+    : m_sqlExec(sqlExec)
+    , m_messages(messages)
+    , m_regional(regional)
+    , m_session(session)
 {}
 
 double CoreUtilities::RoundTo(double value, int decimals)
@@ -57,7 +64,7 @@ QDate CoreUtilities::LastOfMonth(const QDate &date)
 
 double CoreUtilities::SumField(QSqlQuery &set, const QString &field, const QString &minusField)
 {
-    if (m_sdm.deletingDetails || !set.isActive() || !set.isSelect())
+    if (m_session.deletingDetails || !set.isActive() || !set.isSelect())
         return 0.0;
     const QSqlRecord record = set.record();
     const int f = record.indexOf(field);
@@ -87,7 +94,7 @@ double CoreUtilities::SumField(QSqlQuery &set, const QString &field, const QStri
 
 QString CoreUtilities::money(double value) const
 {
-    return m_sdm.regional.formatNumber(value, 2) + u' ' + m_sdm.localCurrency;
+    return m_regional.formatNumber(value, 2) + u' ' + m_session.localCurrency;
 }
 
 QString CoreUtilities::DebitCreditText(QSqlQuery &set,
@@ -116,20 +123,19 @@ QString CoreUtilities::BalanceText(const QString &table,
                                    const QString &where,
                                    const QString &creditColumn)
 {
-    return BalanceText(m_sdm.sqlExec.SumQuery(table, debitColumn, where, creditColumn),
-                       m_sdm.regional);
+    return BalanceText(m_sqlExec.SumQuery(table, debitColumn, where, creditColumn), m_regional);
 }
 
 bool CoreUtilities::CopyFile(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        m_sdm.ShowInfo(in.errorString());
+        m_messages.ShowInfo(in.errorString());
         return false;
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
-        m_sdm.ShowInfo(out.errorString());
+        m_messages.ShowInfo(out.errorString());
         return false;
     }
     while (!in.atEnd()) {
@@ -140,12 +146,12 @@ bool CoreUtilities::CopyFile(const QString &source, const QString &target)
             break;
     }
     if (in.error() != QFileDevice::NoError) {
-        m_sdm.ShowInfo(in.errorString());
+        m_messages.ShowInfo(in.errorString());
         out.cancelWriting();
         return false;
     }
     if (!out.commit()) {
-        m_sdm.ShowInfo(out.errorString());
+        m_messages.ShowInfo(out.errorString());
         return false;
     }
     return true;
@@ -175,7 +181,7 @@ bool CoreUtilities::OpenNotepad(const QString &file)
     if (program.isEmpty())
         program = firstProgram({"xdg-open"});
     if (program.isEmpty() || !QProcess::startDetached(program, {file})) {
-        m_sdm.ShowInfo(QStringLiteral("Metin düzenleyici açılamadı."));
+        m_messages.ShowInfo(QStringLiteral("Metin düzenleyici açılamadı."));
         return false;
     }
     return true;
@@ -186,7 +192,7 @@ bool CoreUtilities::OpenCalculator()
     const QString program = firstProgram(
         {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"});
     if (program.isEmpty() || !QProcess::startDetached(program, {})) {
-        m_sdm.ShowInfo(QStringLiteral("Hesap makinesi açılamadı."));
+        m_messages.ShowInfo(QStringLiteral("Hesap makinesi açılamadı."));
         return false;
     }
     return true;
@@ -195,11 +201,11 @@ bool CoreUtilities::OpenCalculator()
 QString CoreUtilities::PickBranches(const QString &currentList)
 {
     const auto framed = [](const QString &list) { return u',' + TurkishText::fold(list) + u','; };
-    const QString allowed = m_sdm.allowedBranches.trimmed();
+    const QString allowed = m_session.allowedBranches.trimmed();
     const QString allowedFramed = framed(allowed);
     const QString currentFramed = framed(currentList);
-    auto q
-        = m_sdm.OpenSql(QStringLiteral("SELECT SUBEKODU,SUBEADI FROM SUBELER ORDER BY SUBEKODU"));
+    auto q = m_sqlExec.OpenSql(
+        QStringLiteral("SELECT SUBEKODU,SUBEADI FROM SUBELER ORDER BY SUBEKODU"));
     QStringList codes;
     QStringList items;
     QList<bool> checked;
@@ -212,7 +218,7 @@ QString CoreUtilities::PickBranches(const QString &currentList)
         items << code + u' ' + q->value(1).toString();
         checked << currentFramed.contains(key);
     }
-    if (!m_sdm.ui.pickChecked(QStringLiteral("Liste"), items, &checked))
+    if (!m_messages.ui().pickChecked(QStringLiteral("Liste"), items, &checked))
         return currentList;
     QStringList ticked;
     for (int i = 0; i < codes.size() && i < checked.size(); ++i)

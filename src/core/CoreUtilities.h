@@ -5,7 +5,9 @@
 
 class QSqlQuery;
 class RegionalFormat;
-class TFSDM;
+class SqlExecution;
+class UserMessages;
+struct SessionValues;
 
 // Small services of the system data module: rounding, number texts for SQL, month and year
 // bounds, sums over a data set, balance texts, file copy, the desktop's editor and calculator,
@@ -13,7 +15,12 @@ class TFSDM;
 class CoreUtilities
 {
 public:
-    explicit CoreUtilities(TFSDM &sdm);
+    // Sums and balances in the regional format and the run's local currency; the branch list
+    // is limited to the branches the user of the run may see.
+    CoreUtilities(SqlExecution &sqlExec,
+                  UserMessages &messages,
+                  const RegionalFormat &regional,
+                  const SessionValues &session);
 
     // value × 10^decimals rounded to the nearest integer (ties to even), divided back.
     static double RoundTo(double value, int decimals);
@@ -52,5 +59,8 @@ public:
 private:
     QString money(double value) const;
 
-    TFSDM &m_sdm;
+    SqlExecution &m_sqlExec;
+    UserMessages &m_messages;
+    const RegionalFormat &m_regional;
+    const SessionValues &m_session;
 };

@@ -16,18 +16,21 @@
 #include <pwd.h>
 #include <unistd.h>
 
-TFSDM::TFSDM(const StationFolder &stationFolder, UserInteraction &userInteraction,
-             const Clock &wallClock, const Options &options)
+TFSDM::TFSDM(const StationFolder &stationFolder,
+             UserInteraction &userInteraction,
+             const Clock &wallClock,
+             const Options &options)
     : station(stationFolder)
     , ui(userInteraction)
     , clock(wallClock)
-    , settings(*this)
 {
     stationName = options.stationName;
     systemUser = options.systemUser;
     // The echo and SQL-to-LOG see every statement, on whichever database gets opened.
     DB.setWillExecute([this](const QString &sql) { DBWillExecute(sql); });
     translator = [this](const QString &text) { return translation.Translate(text); };
+    actionTrace.programDate = [this] { return ProgramDate(); };
+    programDates.connectionFileWritten = [this] { ReadConnectionSettings(false); };
 }
 
 TFSDM::~TFSDM()
@@ -320,50 +323,6 @@ void TFSDM::ReadStartupSettingsRest()
 // ---------------------------------------------------------------------------------------------
 // Messages
 
-QString TFSDM::Translate(const QString &text) const
-{
-    return translator ? translator(text) : text;
-}
-
-// Message texts are written in Turkish: they are translated only for another language.
-static QString messageText(const TFSDM &sdm, const QString &text)
-{
-    if (sdm.language.compare(QLatin1String("TURKISH"), Qt::CaseInsensitive) == 0)
-        return text;
-    return sdm.Translate(text);
-}
-
-void TFSDM::ShowInfo(const QString &text)
-{
-    ui.showMessage(UserInteraction::MessageKind::Info, messageText(*this, text));
-}
-
-void TFSDM::ShowWarning(const QString &text)
-{
-    ui.showMessage(UserInteraction::MessageKind::Warning, messageText(*this, text));
-}
-
-void TFSDM::ShowError(const QString &text)
-{
-    ui.showMessage(UserInteraction::MessageKind::Error, messageText(*this, text));
-}
-
-bool TFSDM::AskYesNo(const QString &text)
-{
-    return ui.askYesNo(messageText(*this, text));
-}
-
-UserInteraction::Answer TFSDM::AskYesNoCancel(const QString &text)
-{
-    return ui.askYesNoCancel(text);
-}
-
-void TFSDM::ShowStatus(const QString &text, int panel)
-{
-    if (panel == 0 || panel == 1)
-        ui.setStatus(panel, text);
-}
-
 QString TFSDM::LoginStatusText()
 {
     const QString date = regional.formatDate(DB.isOpen() ? ProgramDate() : clock.today());
@@ -429,7 +388,7 @@ QString TFSDM::StoredSecret(const QString &column, const QString &value)
     if (value.isEmpty())
         return QString();
     if (WaiterSecret::isLookedUpByValue(column))
-        return WaiterSecret(*this).keyedHash(value);
+        return WaiterSecret(DB, settings).keyedHash(value);
     return PasswordHash::hash(value);
 }
 

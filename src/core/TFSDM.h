@@ -6,13 +6,16 @@
 #include "ConnectionSettings.h"
 #include "CoreUtilities.h"
 #include "CounterTable.h"
+#include "DataSetContext.h"
 #include "ErrorLog.h"
-#include "PosRights.h"
 #include "FormRights.h"
 #include "FormService.h"
+#include "PosRights.h"
 #include "ProgramDateService.h"
+#include "ProgramIdentity.h"
 #include "RegionalFormat.h"
 #include "SchemaSteps.h"
+#include "SessionValues.h"
 #include "SettingsStore.h"
 #include "SqlClauses.h"
 #include "SqlExecution.h"
@@ -20,6 +23,7 @@
 #include "TVelmoraDB.h"
 #include "Translation.h"
 #include "UserInteraction.h"
+#include "UserMessages.h"
 
 #include <QDate>
 #include <QString>
@@ -29,16 +33,18 @@
 
 // The system data module: created first, it owns the connection to the company database, the
 // settings cache and the values of the run (station, user, currency, language), and offers the
-// services every window uses. Tests create and destroy their own.
-class TFSDM
+// services every window uses. Each service takes only the parts it works with; the module
+// makes them in that order and forwards the given names to them. Tests create and destroy
+// their own.
+class TFSDM : public SessionValues
 {
 public:
-    static inline const QString programName = QStringLiteral("FPOS");
-    static constexpr int moduleCode = 8;
-    static inline const QString applicationSection = QStringLiteral("Hotel");
-    static inline const QString templateDatabaseFile = QStringLiteral("RawHotel.db");
-    static inline const QString versionText = QStringLiteral("Tavro 2.0");
-    static inline const QString applicationTitle = QStringLiteral("Velmora POS Sistemi");
+    static inline const QString &programName = ProgramIdentity::programName;
+    static constexpr int moduleCode = ProgramIdentity::moduleCode;
+    static inline const QString &applicationSection = ProgramIdentity::applicationSection;
+    static inline const QString &templateDatabaseFile = ProgramIdentity::templateDatabaseFile;
+    static inline const QString &versionText = ProgramIdentity::versionText;
+    static inline const QString &applicationTitle = ProgramIdentity::applicationTitle;
 
     struct Options
     {
@@ -49,6 +55,8 @@ public:
     TFSDM(const StationFolder &station, UserInteraction &ui, const Clock &clock,
           const Options &options = {});
     ~TFSDM(); // DataModuleDestroy: disconnects
+    TFSDM(const TFSDM &) = delete;
+    TFSDM &operator=(const TFSDM &) = delete;
 
     // Start-up: the connection settings (the selection window when nothing usable is
     // configured), the connection, then DataModuleCreate. False when the program must end;
@@ -106,14 +114,17 @@ public:
     void ClearSettingsCache() { settings.clearCache(); }
 
     // Messages to the user, translated when the language is not Turkish (AskYesNoCancel never).
-    QString Translate(const QString &text) const;
-    void ShowInfo(const QString &text);
-    void ShowWarning(const QString &text);
-    void ShowError(const QString &text);
-    bool AskYesNo(const QString &text);
-    UserInteraction::Answer AskYesNoCancel(const QString &text);
+    QString Translate(const QString &text) const { return messages.Translate(text); }
+    void ShowInfo(const QString &text) { messages.ShowInfo(text); }
+    void ShowWarning(const QString &text) { messages.ShowWarning(text); }
+    void ShowError(const QString &text) { messages.ShowError(text); }
+    bool AskYesNo(const QString &text) { return messages.AskYesNo(text); }
+    UserInteraction::Answer AskYesNoCancel(const QString &text)
+    {
+        return messages.AskYesNoCancel(text);
+    }
     // Panel 0: transient notices; panel 1: the login line.
-    void ShowStatus(const QString &text, int panel = 0);
+    void ShowStatus(const QString &text, int panel = 0) { messages.ShowStatus(text, panel); }
     void ShowLoginStatus();
     QString LoginStatusText();
     // Component captions from LANGCAPT, menu captions from the Lng files (Translation).
@@ -129,7 +140,7 @@ public:
     // The next number of a named counter of SAYACLAR, safe across stations (CounterTable).
     qint64 NextCounterValue(const QString &counterName)
     {
-        return CounterTable::NextCounterValue(*this, counterName);
+        return counters.NextCounterValue(counterName);
     }
 
     // The system password guarding the administrative entries.
@@ -312,28 +323,36 @@ public:
     // Records a login ("P": the login window opened, "A": logged in) in ERISIM.
     void TrackAccess(const QString &status);
 
+    // A data set is made over the module (TDDSet set(sdm)): it gets the parts it works with.
+    operator DataSetContext() { return {DB, regional, clock, messages, *this}; }
+
     const StationFolder station;
     UserInteraction &ui;
     const Clock &clock;
     TVelmoraDB DB;
-    SettingsStore settings;
     RegionalFormat regional;
     ConnectionSettings connection;
     QString connectionFileError; // Database.Ini could not be read
     QStringList commandLine;
-    // SQL helpers, logs, the program date and utilities; the methods above forward to them.
-    SqlExecution sqlExec{*this};
-    ActivityLog activityLog{*this};
-    ErrorLog errorLog{*this};
-    ActionTrace actionTrace{*this};
-    ProgramDateService programDates{*this};
-    CoreUtilities utilities{*this};
-    // Sentence, caption and menu translation; Translate goes through it (see the constructor).
-    Translation translation{*this};
+    // The services, each made after the parts it takes; the methods above forward to them.
+    // Messages to the user; Translate goes through the translation (see the constructor).
+    UserMessages messages{ui, *this};
+    // Sentence, caption and menu translation.
+    Translation translation{DB, ui, station, *this};
+    SettingsStore settings{DB, station, messages, *this};
+    ActionTrace actionTrace{station, regional, clock, *this};
+    ErrorLog errorLog{DB, settings, messages, station, regional, clock, *this};
+    // SQL helpers, logs, counters, the program date and utilities.
+    SqlExecution sqlExec{DB, settings, errorLog, actionTrace, messages, *this};
+    ActivityLog activityLog{DB, sqlExec, messages, regional, clock, *this};
+    CounterTable counters{DB, errorLog, clock};
+    ProgramDateService programDates{
+        DB, sqlExec, settings, connection, messages, errorLog, actionTrace, regional, clock, *this};
+    CoreUtilities utilities{sqlExec, messages, regional, *this};
     // The schema steps: start-up, login, the check-table repair and the framework upgrade.
-    SchemaSteps schema{*this};
-    PosRights posRights{*this};
-    FormRights formRights{*this};
+    SchemaSteps schema{DB, sqlExec, settings, messages, actionTrace, counters};
+    PosRights posRights{DB, sqlExec, settings, activityLog, messages, *this};
+    FormRights formRights{sqlExec, messages, station, *this};
     // Installed by the window layer; absent in tests without windows.
     FormService *forms = nullptr;
     // The first field of the row a picker form closed on (Save or Select).
@@ -345,64 +364,9 @@ public:
     // Asks for a full login when the user may not go on (after a database change).
     std::function<void()> loginRequired;
     // Turns a Turkish text into the current language; absent: texts stay as they are.
-    std::function<QString(const QString &)> translator;
+    std::function<QString(const QString &)> &translator = messages.translator;
     // Resets the POS work values of the previous waiter after a POS login.
     std::function<void()> posWaiterChanged;
-
-    // Values of the run.
-    QString stationName;
-    QString systemUser;
-    QString hostName;
-    QString hostAddress;
-    QString userMenuFile;
-    QString currentUser;
-    QString rightsCode;
-    QString userFullName;
-    int userLevel = 0;
-    QString language = QStringLiteral("TURKISH");
-    bool translationActive = false;
-    QString localCurrency = QStringLiteral("TL");
-    QString mainCurrency = QStringLiteral("TL");
-    double mainCurrencyRate = 1.0;
-    int standardDecimals = 2;
-    int listRowLimit = 1000;
-    bool sqlToLog = false;
-    bool sqlTrace = false;
-    bool deletingDetails = false; // sums over data sets read 0 meanwhile
-    bool securityActive = false;
-    bool activityLogActive = true;
-    bool recordFormNames = false;
-    bool trialBalanceByDifference = false;
-    bool reportScreenReadOnly = true;
-    bool formsAsChildWindows = true;
-    int listOutputKind = 0;
-    bool excelBackgroundColors = true;
-    bool userMenuByNetworkUser = false;
-    bool gridBold = true;
-    bool gridFontSizeChanges = true;
-    int gridFontSize = 9;
-    QString reportTitle2;
-    bool reportShowSqlWithFilters = false;
-    QString noRightMessage;
-    QString auditUser;          // the user the audit lines name; empty: no audit lines
-    QString branchCode;
-    int branchId = 0;
-    QString allowedBranches;
-
-    // POS login values.
-    QString departmentCode;
-    QString departmentName;
-    QString waiterCode;
-    QString waiterName;
-    QString cashier;
-    int waiterGroupId = 0;
-    int waiterGroupAuthority = 0;
-    QString waiterLevel;          // GYETKI of the waiter, as text
-    int departmentHappyHour = 0;
-    QString jobTitle;
-    QString branchName;
-    QString branchClause = QStringLiteral("1=1");
-    bool loggedIn = false;
 
 private:
     void ReadStartupSettingsFirst();

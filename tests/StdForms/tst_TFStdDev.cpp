@@ -259,8 +259,9 @@ private slots:
         const QString code = sdm.DB.scalar(QStringLiteral("SELECT GSIFRE FROM GARSON WHERE GKODU='05'"))
                                  .toString();
         QVERIFY2(WaiterSecret::isKeyedHash(code), qPrintable(code));
-        QVERIFY(sdm.SqlExists(QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
-                              + WaiterSecret(sdm).matchClause(QStringLiteral("5555"))));
+        QVERIFY(sdm.SqlExists(
+            QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
+            + WaiterSecret(sdm.DB, sdm.settings).matchClause(QStringLiteral("5555"))));
         // A user's password typed into a generic form over USER is a password hash.
         TFStdDev users(sdm);
         users.tDBG->eTableName = QStringLiteral("USER");

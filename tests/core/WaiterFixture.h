@@ -25,7 +25,8 @@ inline bool addWaiter(TFSDM &sdm, const QString &code, const QString &name, int 
                       const QString &secret, const QString &level = QStringLiteral("7"),
                       const QString &departments = QString(), bool clearCode = false)
 {
-    const QString stored = clearCode ? secret : WaiterSecret(sdm).keyedHash(secret);
+    const QString stored
+        = clearCode ? secret : WaiterSecret(sdm.DB, sdm.settings).keyedHash(secret);
     return sdm.DB.exec(QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GGRUPID,GSIFRE,GYETKI,DEPKODU) "
                                       "VALUES (")
                        + QuotedSql(code) + u',' + QuotedSql(name) + u',' + QString::number(group)

@@ -1,6 +1,7 @@
 #include "CounterTable.h"
 
-#include "TFSDM.h"
+#include "Clock.h"
+#include "ErrorLog.h"
 #include "TVelmoraDB.h"
 
 #include <QRandomGenerator>
@@ -37,6 +38,12 @@ runPatiently(TVelmoraDB &db, const QString &sql, const QVariantList &values, QSt
 }
 
 } // namespace
+
+CounterTable::CounterTable(TVelmoraDB &db, ErrorLog &errorLog, const Clock &clock)
+    : m_db(db)
+    , m_errorLog(errorLog)
+    , m_clock(clock)
+{}
 
 bool CounterTable::take(TVelmoraDB &db,
                         const QString &name,
@@ -81,14 +88,14 @@ bool CounterTable::take(TVelmoraDB &db,
     return false;
 }
 
-qint64 CounterTable::NextCounterValue(TFSDM &sdm, const QString &name)
+qint64 CounterTable::NextCounterValue(const QString &name)
 {
     qint64 number = 0;
     QString error;
-    if (take(sdm.DB, name, QStringLiteral("1"), QStringLiteral("0"), &number, &error))
+    if (take(m_db, name, QStringLiteral("1"), QStringLiteral("0"), &number, &error))
         return number;
-    sdm.ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım "
-                                   "Yaptırınız.(")
-                    + error + u')');
-    return QDate(1899, 12, 30).daysTo(sdm.clock.now().date());
+    m_errorLog.ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım "
+                                          "Yaptırınız.(")
+                           + error + u')');
+    return QDate(1899, 12, 30).daysTo(m_clock.now().date());
 }

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-class TFSDM;
+class Clock;
+class ErrorLog;
 class TVelmoraDB;
 
 // The counters of SAYACLAR: the record numbers of tables and the named counters of the program
@@ -13,6 +14,9 @@ class TVelmoraDB;
 class CounterTable
 {
 public:
+    // Counters of the given connection; an error is reported to the error log.
+    CounterTable(TVelmoraDB &db, ErrorLog &errorLog, const Clock &clock);
+
     // Takes the next number of a counter. A missing counter row is created first, starting at
     // the value of startExpression (an SQL expression of the code, e.g. "1"); a counter whose
     // SIRANO was emptied by hand continues from nullExpression. False with the database's text
@@ -24,10 +28,15 @@ public:
                      qint64 *number,
                      QString *error);
 
-    // The counter service of FSDM: the next number of a named counter, 1 for a new name (the
-    // row is left at 2). An emptied counter reads as 0. On an error the user is told and
-    // today's serial day number (days since 30 December 1899) stands in.
-    static qint64 NextCounterValue(TFSDM &sdm, const QString &name);
+    // The next number of a named counter, 1 for a new name (the row is left at 2). An emptied
+    // counter reads as 0. On an error the user is told and today's serial day number (days
+    // since 30 December 1899) stands in.
+    qint64 NextCounterValue(const QString &name);
 
     static constexpr int nameWidth = 50; // TABLENAME
+
+private:
+    TVelmoraDB &m_db;
+    ErrorLog &m_errorLog;
+    const Clock &m_clock;
 };

@@ -1,8 +1,9 @@
 #include "TDDField.h"
 
+#include "FieldOwner.h"
+#include "RegionalFormat.h"
 #include "SecretMask.h"
-#include "TDDSet.h"
-#include "TFSDM.h"
+#include "TVelmoraDB.h"
 
 #include <QLocale>
 
@@ -107,7 +108,7 @@ QString TDDField::TextOf(const QVariant &value) const
 {
     if (value.isNull() || !value.isValid())
         return QString();
-    const RegionalFormat *regional = m_set ? &m_set->sdm().regional : nullptr;
+    const RegionalFormat *regional = m_set ? &m_set->Regional() : nullptr;
     switch (m_type) {
     case ColumnKind::SmallInt:
     case ColumnKind::Integer:
@@ -160,7 +161,7 @@ QString TDDField::DisplayTextOf(const QVariant &value) const
     if (IsSecret())
         return SecretMask::mask;
     if (m_type == ColumnKind::Currency && m_set)
-        return m_set->sdm().regional.formatNumber(value.toDouble(), Decimals(), true);
+        return m_set->Regional().formatNumber(value.toDouble(), Decimals(), true);
     return TextOf(value);
 }
 
@@ -209,7 +210,7 @@ bool TDDField::Normalize(const QVariant &value, QVariant *stored, QString *error
     if (isString && text.trimmed().isEmpty() && m_type != ColumnKind::Text
         && m_type != ColumnKind::Memo)
         return true;
-    const RegionalFormat &regional = m_set->sdm().regional;
+    const RegionalFormat &regional = m_set->Regional();
     const bool fileDatabase = m_set->Connection().kind() == SqlDialect::Kind::File;
     const SqlDialect &dialect = m_set->Connection().dialect();
     auto refuse = [&](const QString &what) {

@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QVariant>
 
+class FieldOwner;
 class TDDSet;
 
 // One field of a TDDSet: its name, its kind as the database declares the column (small integer,
@@ -84,7 +85,7 @@ public:
 private:
     friend class TDDSet;
 
-    TDDSet *m_set = nullptr;
+    FieldOwner *m_set = nullptr;
     int m_index = -1;
     QString m_name;
     ColumnKind m_type = ColumnKind::Memo;

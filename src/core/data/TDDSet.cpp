@@ -1,10 +1,13 @@
 #include "TDDSet.h"
 
+#include "Clock.h"
 #include "CounterTable.h"
+#include "RegionalFormat.h"
 #include "SecretMask.h"
+#include "SessionValues.h"
 #include "SqlSavepoint.h"
-#include "TFSDM.h"
 #include "TVelmoraDB.h"
+#include "UserMessages.h"
 
 #include <QSet>
 #include <QSqlField>
@@ -52,16 +55,16 @@ QString noKey()
 
 } // namespace
 
-TDDSet::TDDSet(TFSDM &sdm, QObject *parent)
+TDDSet::TDDSet(const DataSetContext &context, QObject *parent)
     : QObject(parent)
-    , m_sdm(sdm)
+    , m_context(context)
 {}
 
 TDDSet::~TDDSet() = default;
 
 TVelmoraDB &TDDSet::Connection() const
 {
-    return m_connection ? *m_connection : m_sdm.DB;
+    return m_connection ? *m_connection : m_context.db;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -648,7 +651,8 @@ void TDDSet::newRecord()
 
 QString TDDSet::branchText() const
 {
-    return m_sdm.branchId != 0 ? QString::number(m_sdm.branchId) : QString();
+    return m_context.session.branchId != 0 ? QString::number(m_context.session.branchId)
+                                           : QString();
 }
 
 void TDDSet::stampBranch(bool onlyWhenEmpty)
@@ -813,7 +817,8 @@ bool TDDSet::Post()
               + QStringLiteral(" WHERE ") + where + QStringLiteral(" RETURNING *");
     }
 
-    const bool audit = !m_sdm.auditUser.isEmpty() && (inserting || textChanged(current, old));
+    const bool audit
+        = !m_context.session.auditUser.isEmpty() && (inserting || textChanged(current, old));
     const QString change = audit ? changeText(current, old) : QString();
     const QString listing = audit ? recordListing(current, inserting ? nullptr : &old) : QString();
 
@@ -905,7 +910,7 @@ bool TDDSet::Delete()
         fail(noKey(), TableNameFind());
         return false;
     }
-    const bool audit = !m_sdm.auditUser.isEmpty();
+    const bool audit = !m_context.session.auditUser.isEmpty();
     const QString listing = audit ? recordListing(row, nullptr) : QString();
     TVelmoraDB &db = Connection();
     QString error;
@@ -1007,7 +1012,7 @@ void TDDSet::writeAuditLine(const QString &operation,
                             const QString &listing)
 {
     TVelmoraDB &db = Connection();
-    const QDateTime now = m_sdm.clock.now();
+    const QDateTime now = m_context.clock.now();
     QString recordNo;
     if (!m_fields.empty() && !m_fields.front()->IsSecret())
         recordNo = m_fields.front()->TextOf(row.at(0)).left(25);
@@ -1016,8 +1021,8 @@ void TDDSet::writeAuditLine(const QString &operation,
         return text;
     };
     const QVariantList values{db.dialect().dateValue(now.date()),
-                              m_sdm.regional.formatTime(now.time()).left(11),
-                              m_sdm.auditUser.left(15),
+                              m_context.regional.formatTime(now.time()).left(11),
+                              m_context.session.auditUser.left(15),
                               operation,
                               TableNameFind().left(15),
                               recordNo,
@@ -1043,7 +1048,8 @@ void TDDSet::fail(const QString &sentence, const QString &detail)
     const QString shownDetail = SecretMask::maskText(detail);
     m_lastError = sentence + shownDetail;
     if (m_showErrors)
-        m_sdm.ui.showMessage(UserInteraction::MessageKind::Error,
-                             (sentence.isEmpty() ? QString() : m_sdm.Translate(sentence))
-                                 + shownDetail);
+        m_context.messages.ui().showMessage(
+            UserInteraction::MessageKind::Error,
+            (sentence.isEmpty() ? QString() : m_context.messages.Translate(sentence))
+                + shownDetail);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataSetContext.h"
+#include "FieldOwner.h"
 #include "SqlDialect.h"
 #include "TDDField.h"
 
@@ -18,7 +20,6 @@
 
 class QSqlQuery;
 class QSqlRecord;
-class TFSDM;
 class TVelmoraDB;
 
 // The audited data set every form opens its table with. It writes its own SELECT from a few
@@ -30,7 +31,7 @@ class TVelmoraDB;
 //
 // Rows are written with one statement per post (INSERT/UPDATE ... RETURNING *, which also reads
 // back the numbers and defaults the database filled in) plus one per audit line.
-class TDDSet : public QObject
+class TDDSet : public QObject, public FieldOwner
 {
     Q_OBJECT
 
@@ -51,8 +52,8 @@ public:
 
     enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-    // The data set works on the system data module's connection unless given another one.
-    explicit TDDSet(TFSDM &sdm, QObject *parent = nullptr);
+    // The data set works on the context's connection unless given another one.
+    explicit TDDSet(const DataSetContext &context, QObject *parent = nullptr);
     ~TDDSet() override;
 
     // Published properties.
@@ -83,13 +84,13 @@ public:
     // eTableName, else the word after the first "FROM " of the command text.
     QString TableNameFind() const;
 
-    TVelmoraDB &Connection() const;
+    TVelmoraDB &Connection() const override;
     void SetConnection(TVelmoraDB *db)
     {
         m_connection = db;
         m_catalog = Catalog();
     }
-    TFSDM &sdm() const { return m_sdm; }
+    const RegionalFormat &Regional() const override { return m_context.regional; }
 
     // Errors are shown to the user (and kept in LastError); a caller that reports them
     // itself switches the showing off.
@@ -200,9 +201,9 @@ private:
     };
     using Row = QVector<QVariant>;
 
-    QVariant currentValue(int field) const;
-    QVariant oldValue(int field) const;
-    bool setFieldValue(int field, const QVariant &value);
+    QVariant currentValue(int field) const override;
+    QVariant oldValue(int field) const override;
+    bool setFieldValue(int field, const QVariant &value) override;
 
     bool readCatalog(const QString &tableName);
     bool checkOutsideTableName(bool report);
@@ -230,7 +231,7 @@ private:
     void fail(const QString &sentence, const QString &detail = QString());
     void setState(DataSetState state);
 
-    TFSDM &m_sdm;
+    DataSetContext m_context;
     TVelmoraDB *m_connection = nullptr;
     QString m_commandText;
     QString m_outsideTableName;

@@ -1,7 +1,12 @@
 #include "SqlExecution.h"
 
+#include "ActionTrace.h"
+#include "ErrorLog.h"
 #include "SecretMask.h"
-#include "TFSDM.h"
+#include "SessionValues.h"
+#include "SettingsStore.h"
+#include "TVelmoraDB.h"
+#include "UserMessages.h"
 
 #include <QElapsedTimer>
 #include <QSqlDriver>
@@ -110,8 +115,18 @@ bool hasRow(QSqlQuery &q)
 
 } // namespace
 
-SqlExecution::SqlExecution(TFSDM &sdm)
-    : m_sdm(sdm)
+SqlExecution::SqlExecution(TVelmoraDB &db,
+                           SettingsStore &settings,
+                           ErrorLog &errorLog,
+                           ActionTrace &actionTrace,
+                           UserMessages &messages,
+                           const SessionValues &session)
+    : m_db(db)
+    , m_settings(settings)
+    , m_errorLog(errorLog)
+    , m_actionTrace(actionTrace)
+    , m_messages(messages)
+    , m_session(session)
 {}
 
 SqlExecution::~SqlExecution() = default;
@@ -137,7 +152,7 @@ void SqlExecution::connectionReset()
 int SqlExecution::timeoutSeconds()
 {
     bool ok = false;
-    const int seconds = m_sdm
+    const int seconds = m_settings
                             .ReadSetting(QStringLiteral("Raporlar"),
                                          QStringLiteral("Zaman Asimi Suresi"),
                                          QStringLiteral("300"))
@@ -151,9 +166,9 @@ void SqlExecution::rawExec(const QString &sql)
     // Plumbing of the helpers (savepoints, the time-out): not a statement of the program, so
     // it bypasses the echo and the SQL log. Its failure only matters when it finds the
     // connection gone, and then the statement that follows tells.
-    if (!m_sdm.DB.isOpen())
+    if (!m_db.isOpen())
         return;
-    QSqlQuery q(m_sdm.DB.database());
+    QSqlQuery q(m_db.database());
     if (q.exec(sql))
         m_plumbingError.clear();
     else
@@ -162,7 +177,7 @@ void SqlExecution::rawExec(const QString &sql)
 
 void SqlExecution::applyTimeout(int seconds)
 {
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     if (db.kind() != SqlDialect::Kind::Server || !db.isOpen())
         return;
     // A setting made inside a transaction that has ended may have been rolled back with it.
@@ -177,7 +192,7 @@ void SqlExecution::applyTimeout(int seconds)
 
 void SqlExecution::ensureConnection()
 {
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     if (!m_reopen || db.isOpen())
         return;
     releaseQueries();
@@ -192,30 +207,30 @@ void SqlExecution::ensureConnection()
 void SqlExecution::connectionLost()
 {
     // Only a connection that was made is opened again (the driver may have closed it already).
-    const ConnectionParams &params = m_sdm.DB.params();
+    const ConnectionParams &params = m_db.params();
     m_reopen = m_reopen || !params.fileName.isEmpty() || !params.databaseName.isEmpty();
     releaseQueries();
-    m_sdm.DB.close();
+    m_db.close();
     connectionReset();
 }
 
 bool SqlExecution::isConnectionError(const QString &error) const
 {
     // Not by the error's type: the SQLite driver calls every failed step a connection error.
-    return !m_sdm.DB.isOpen() || looksLikeConnectionLoss(error);
+    return !m_db.isOpen() || looksLikeConnectionLoss(error);
 }
 
 QSqlQuery &SqlExecution::fresh(WorkSet set, bool forwardOnly)
 {
     QSqlQuery &q = work(set);
-    q = QSqlQuery(m_sdm.DB.database());
+    q = QSqlQuery(m_db.database());
     q.setForwardOnly(forwardOnly);
     return q;
 }
 
 bool SqlExecution::runGuarded(QSqlQuery &q, const QString &sql, bool tolerant, QString *error)
 {
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     const bool savepoint = tolerant && db.kind() == SqlDialect::Kind::Server && db.inTransaction();
     if (!db.isOpen()) {
         // Found gone by the plumbing before it, or never opened.
@@ -238,7 +253,7 @@ bool SqlExecution::runGuarded(QSqlQuery &q, const QString &sql, bool tolerant, Q
 bool SqlExecution::execTolerant(const QString &sql, QString *error)
 {
     // No reconnection here: this also runs inside the echo of another statement.
-    QSqlQuery q(m_sdm.DB.database());
+    QSqlQuery q(m_db.database());
     return runGuarded(q, sql, true, error);
 }
 
@@ -250,36 +265,37 @@ void SqlExecution::handleError(
     switch (path) {
     case OnError::Report:
         if (command) {
-            m_sdm.ReportError(error + u' ' + SecretMask::maskSql(sql));
+            m_errorLog.ReportError(error + u' ' + SecretMask::maskSql(sql));
         } else {
             if (!connectionError)
-                m_sdm.ReportError(queryFailed + QStringLiteral(" : ") + error);
-            m_sdm.ReportError(error);
+                m_errorLog.ReportError(queryFailed + QStringLiteral(" : ") + error);
+            m_errorLog.ReportError(error);
         }
         break;
     case OnError::Status:
-        m_sdm.ShowStatus(error);
+        m_messages.ShowStatus(error);
         break;
     case OnError::Ignore:
     case OnError::Raise:
         break;
     case OnError::Info:
-        m_sdm.ShowInfo(queryFailed + QStringLiteral(" : ") + error);
+        m_messages.ShowInfo(queryFailed + QStringLiteral(" : ") + error);
         break;
     case OnError::Exists:
         if (connectionError)
-            m_sdm.ShowStatus(error); // the next call connects again
+            m_messages.ShowStatus(error); // the next call connects again
         else
-            m_sdm.ReportError(queryFailed + QStringLiteral(" : ") + error);
+            m_errorLog.ReportError(queryFailed + QStringLiteral(" : ") + error);
         break;
     case OnError::Lookup:
-        m_sdm.ReportError(QStringLiteral("SQLLookup: ") + SecretMask::maskSql(sql) + u' ' + error);
+        m_errorLog.ReportError(QStringLiteral("SQLLookup: ") + SecretMask::maskSql(sql) + u' '
+                               + error);
         break;
     case OnError::Count:
-        m_sdm.ShowError(QStringLiteral("Kayıt sayısı hesaplanamadı. ") + error);
+        m_messages.ShowError(QStringLiteral("Kayıt sayısı hesaplanamadı. ") + error);
         break;
     case OnError::Number:
-        m_sdm.ShowInfo(error);
+        m_messages.ShowInfo(error);
         break;
     }
 }
@@ -295,22 +311,22 @@ bool SqlExecution::execute(const Step &step, const QString &sql, QString *error)
     bool lost = false;
     QSqlQuery &q = fresh(step.set);
     if (query) {
-        SqliteDeadline deadline(sqliteHandle(m_sdm.DB.database()), seconds);
+        SqliteDeadline deadline(sqliteHandle(m_db.database()), seconds);
         ok = runGuarded(q, sql, step.queryError != OnError::Raise, &raw);
         if (ok)
             settle(q);
         else
             lost = isConnectionError(raw);
     } else {
-        if (m_sdm.sqlTrace)
-            m_sdm.actionTrace.WriteSqlTrace(sql);
-        BusyCursor busy(m_sdm.ui);
-        SqliteDeadline deadline(sqliteHandle(m_sdm.DB.database()), seconds);
+        if (m_session.sqlTrace)
+            m_actionTrace.WriteSqlTrace(sql);
+        BusyCursor busy(m_messages.ui());
+        SqliteDeadline deadline(sqliteHandle(m_db.database()), seconds);
         ok = runGuarded(q, sql, step.commandError != OnError::Raise, &raw);
         if (!ok)
             lost = isConnectionError(raw);
         // A command leaves no rows behind, not even those of an earlier query.
-        q = QSqlQuery(m_sdm.DB.database());
+        q = QSqlQuery(m_db.database());
     }
     if (ok)
         return true;
@@ -408,8 +424,8 @@ bool SqlExecution::SqlExistsDate(const QString &sql)
 
 std::unique_ptr<QSqlQuery> SqlExecution::OpenSql(const QString &sql, TVelmoraDB *connection)
 {
-    TVelmoraDB &db = connection ? *connection : m_sdm.DB;
-    const bool own = &db == &m_sdm.DB;
+    TVelmoraDB &db = connection ? *connection : m_db;
+    const bool own = &db == &m_db;
     if (own) {
         ensureConnection();
         applyTimeout(0);
@@ -433,7 +449,7 @@ std::unique_ptr<QSqlQuery> SqlExecution::OpenSql(const QString &sql, TVelmoraDB 
     } else if (lost) {
         db.close();
     } else {
-        m_sdm.ReportError(queryFailed + QStringLiteral(" : ") + text);
+        m_errorLog.ReportError(queryFailed + QStringLiteral(" : ") + text);
     }
     return q;
 }
@@ -460,7 +476,7 @@ double SqlExecution::SqlNumber(const QString &sql)
     }
     applyTimeout(0);
     QSqlQuery &q = fresh(WorkSet::QCount, true);
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     // The forward-only cursor is read before anything else is sent on the connection.
     const bool savepoint = db.kind() == SqlDialect::Kind::Server && db.inTransaction();
     if (savepoint)

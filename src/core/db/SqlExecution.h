@@ -6,8 +6,12 @@
 #include <array>
 #include <memory>
 
-class TFSDM;
+class ActionTrace;
+class ErrorLog;
+class SettingsStore;
 class TVelmoraDB;
+class UserMessages;
+struct SessionValues;
 
 // The shared work queries of the SQL helpers. Each helper reuses its own: a caller reads the
 // result before the next call of the same helper.
@@ -46,7 +50,14 @@ enum class WorkSet {
 class SqlExecution
 {
 public:
-    explicit SqlExecution(TFSDM &sdm);
+    // Statements run on the program's connection; errors go to the error log or the user, and
+    // commands to the SQL trace while the run has it on.
+    SqlExecution(TVelmoraDB &db,
+                 SettingsStore &settings,
+                 ErrorLog &errorLog,
+                 ActionTrace &actionTrace,
+                 UserMessages &messages,
+                 const SessionValues &session);
     ~SqlExecution();
     SqlExecution(const SqlExecution &) = delete;
     SqlExecution &operator=(const SqlExecution &) = delete;
@@ -121,7 +132,12 @@ private:
     void rawExec(const QString &sql);
     QSqlQuery &fresh(WorkSet set, bool forwardOnly = false);
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SettingsStore &m_settings;
+    ErrorLog &m_errorLog;
+    ActionTrace &m_actionTrace;
+    UserMessages &m_messages;
+    const SessionValues &m_session;
     std::array<QSqlQuery, size_t(WorkSet::QDummy) + 1> m_sets;
     bool m_reopen = false;
     int m_sessionTimeout = -1; // -1: not known

@@ -4,6 +4,7 @@
 #include "SqlText.h"
 #include "TDDSet.h"
 #include "TDDSetTableModel.h"
+#include "TFSDM.h"
 #include "UserMaintenance.h"
 
 #include <QHeaderView>

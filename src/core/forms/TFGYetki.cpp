@@ -54,7 +54,7 @@ void TFGYetki::DigitClick(const QString &digits)
 
 void TFGYetki::BtnOkClick()
 {
-    WaiterCodeCheck check(m_sdm);
+    WaiterCodeCheck check(m_sdm.DB, m_sdm.settings, m_sdm.messages, m_sdm);
     const WaiterCodeCheck::Result result = check.Check(EdKod->text());
     if (result == WaiterCodeCheck::Result::Ignored)
         return;

@@ -9,7 +9,7 @@
 
 TFLog::TFLog(TFSDM &sdm, QWidget *parent)
     : TFStdDev(sdm, parent)
-    , m_commands(sdm)
+    , m_commands(sdm.DB, sdm.sqlExec, sdm.messages, sdm.regional)
 {
     setObjectName(QStringLiteral("FLog"));
     setWindowTitle(QStringLiteral("Log Listesi"));

@@ -16,7 +16,7 @@
 TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &caption, QWidget *parent)
     : TFStdDev(sdm, parent)
     , m_caption(caption)
-    , m_users(sdm)
+    , m_users(sdm.DB, sdm.sqlExec, sdm.settings, sdm.messages, sdm.station)
 {
     setObjectName(QStringLiteral("FYetkiT"));
     setWindowTitle(QStringLiteral("Yetki Tanımlama"));

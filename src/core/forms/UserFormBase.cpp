@@ -10,7 +10,7 @@
 
 UserFormBase::UserFormBase(TFSDM &sdm, bool groups, QWidget *parent)
     : TFStdDev(sdm, parent)
-    , m_users(sdm)
+    , m_users(sdm.DB, sdm.sqlExec, sdm.settings, sdm.messages, sdm.station)
 {
     tDBG->eTableName = QStringLiteral("USER");
     if (groups)

@@ -18,7 +18,7 @@ void PosLogin::Begin()
     m_sdm.waiterCode.clear();
     m_sdm.waiterGroupId = 0;
     // Codes left in clear by an older database are hashed before anyone types one.
-    WaiterSecret(m_sdm).protectClearValues();
+    WaiterSecret(m_sdm.DB, m_sdm.settings).protectClearValues();
 }
 
 QString PosLogin::CleanCard(const QString &card)
@@ -98,7 +98,7 @@ void PosLogin::EnsureDefaultWaiter()
     // first login.
     const QString code = m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey,
                                            defaultPasswordValue);
-    const QString hashed = WaiterSecret(m_sdm).keyedHash(code);
+    const QString hashed = WaiterSecret(m_sdm.DB, m_sdm.settings).keyedHash(code);
     if (hashed.isEmpty())
         return;
     const bool exists = m_sdm.DB
@@ -121,7 +121,7 @@ void PosLogin::EnsureDefaultWaiter()
 
 bool PosLogin::FindWaiter(const QString &card, Waiter *waiter)
 {
-    WaiterSecret secrets(m_sdm);
+    WaiterSecret secrets(m_sdm.DB, m_sdm.settings);
     QSqlQuery q = m_sdm.DB.query(
         QStringLiteral("SELECT GKODU,GADI,GYETKI,GGRUPID,DEPKODU FROM GARSON WHERE ")
         + secrets.matchClause(card));
@@ -178,7 +178,7 @@ bool PosLogin::AskNewDefaultCode(const Waiter &waiter)
     const QString caption = m_sdm.Translate(QStringLiteral("Standart Garson Şifresi"));
     const QString current = m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey,
                                               defaultPasswordValue);
-    WaiterSecret secrets(m_sdm);
+    WaiterSecret secrets(m_sdm.DB, m_sdm.settings);
     for (;;) {
         QString first;
         QString second;

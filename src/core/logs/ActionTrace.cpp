@@ -1,14 +1,23 @@
 #include "ActionTrace.h"
 
+#include "Clock.h"
 #include "IniFile.h"
+#include "RegionalFormat.h"
 #include "SecretMask.h"
-#include "TFSDM.h"
+#include "SessionValues.h"
+#include "StationFolder.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
-ActionTrace::ActionTrace(TFSDM &sdm)
-    : m_sdm(sdm)
+ActionTrace::ActionTrace(const StationFolder &station,
+                         const RegionalFormat &regional,
+                         const Clock &clock,
+                         const SessionValues &session)
+    : m_station(station)
+    , m_regional(regional)
+    , m_clock(clock)
+    , m_session(session)
 {}
 
 QString ActionTrace::uniqueKey(const IniFile &ini, const QString &section, const QString &key)
@@ -32,13 +41,13 @@ void ActionTrace::WriteActionTrace(const QString &file, const QString &text)
     name = name.section(u'\\', -1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return;
-    if (!m_sdm.station.ensureFolder(QStringLiteral("Actions")))
+    if (!m_station.ensureFolder(QStringLiteral("Actions")))
         return;
-    IniFile ini(m_sdm.station.path(QStringLiteral("Actions/") + name));
+    IniFile ini(m_station.path(QStringLiteral("Actions/") + name));
     if (!ini.load())
         return;
     const QString section = QStringLiteral("Liste");
-    const QString stamp = m_sdm.regional.formatDateTime(m_sdm.clock.now());
+    const QString stamp = m_regional.formatDateTime(m_clock.now());
     // Another number when the second already has this one; a counter once all are taken.
     const int first = int(QRandomGenerator::global()->bounded(10, 99));
     QString key;
@@ -58,19 +67,19 @@ void ActionTrace::WriteSqlTrace(const QString &sql)
     // The file is named after the program date, which may itself need a command to repair
     // the date row: that command is named after today instead of asking again.
     QDate date;
-    if (m_namingSqlTrace) {
-        date = m_sdm.clock.today();
+    if (m_namingSqlTrace || !programDate) {
+        date = m_clock.today();
     } else {
         m_namingSqlTrace = true;
-        date = m_sdm.ProgramDate();
+        date = programDate();
         m_namingSqlTrace = false;
     }
-    QString file = QStringLiteral("SQL") + m_sdm.regional.formatDate(date);
+    QString file = QStringLiteral("SQL") + m_regional.formatDate(date);
     file.replace(u'/', u'.');
     const QString program
         = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     WriteActionTrace(file,
                      QStringLiteral(" Program : ") + program + QStringLiteral(" Kullanıcı : ")
-                         + m_sdm.currentUser + QStringLiteral(" \"") + SecretMask::maskSql(sql)
+                         + m_session.currentUser + QStringLiteral(" \"") + SecretMask::maskSql(sql)
                          + QStringLiteral(" \""));
 }

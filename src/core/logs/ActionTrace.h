@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
+#include <functional>
+
+class Clock;
 class IniFile;
-class TFSDM;
+class RegionalFormat;
+class StationFolder;
+struct SessionValues;
 
 // Trace files in the folder Actions/ of the station: INI layout, section "Liste", one key per
 // entry (date and time + " (" + a random number 10..98 + ")"). Entries never overwrite each
@@ -11,7 +17,12 @@ class TFSDM;
 class ActionTrace
 {
 public:
-    explicit ActionTrace(TFSDM &sdm);
+    // Entries are stamped by the clock in the regional format; the SQL trace names the user of
+    // the run.
+    ActionTrace(const StationFolder &station,
+                const RegionalFormat &regional,
+                const Clock &clock,
+                const SessionValues &session);
 
     // One entry in Actions/<file name>; "/" in the name becomes ".", so a date in the name
     // never makes a folder and the file always lands in Actions/. Errors are ignored.
@@ -22,7 +33,14 @@ public:
     // key, or key with " (2)", " (3)", ... when the section already has it.
     static QString uniqueKey(const IniFile &ini, const QString &section, const QString &key);
 
+    // The business date the SQL trace files are named after (set by the system data module);
+    // absent: today.
+    std::function<QDate()> programDate;
+
 private:
-    TFSDM &m_sdm;
+    const StationFolder &m_station;
+    const RegionalFormat &m_regional;
+    const Clock &m_clock;
+    const SessionValues &m_session;
     bool m_namingSqlTrace = false;
 };

@@ -2,7 +2,12 @@
 
 #include <QString>
 
-class TFSDM;
+class Clock;
+class RegionalFormat;
+class SqlExecution;
+class TVelmoraDB;
+class UserMessages;
+struct SessionValues;
 
 // The activity log: lines of table LOG written for events that are not record edits, and, on
 // request, for every statement sent on the program's connection (SQL-to-LOG). It also echoes
@@ -10,7 +15,14 @@ class TFSDM;
 class ActivityLog
 {
 public:
-    explicit ActivityLog(TFSDM &sdm);
+    // Lines are written through the execution family (never failing the caller's
+    // transaction), stamped by the clock and named after the user and station of the run.
+    ActivityLog(TVelmoraDB &db,
+                SqlExecution &sqlExec,
+                UserMessages &messages,
+                const RegionalFormat &regional,
+                const Clock &clock,
+                const SessionValues &session);
 
     // One LOG line. Operation cut to 25 characters, quotes removed from the change text, which
     // is cut to 100. A failure is shown; the caller goes on.
@@ -23,6 +35,11 @@ public:
     void DBWillExecute(const QString &sql);
 
 private:
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SqlExecution &m_sqlExec;
+    UserMessages &m_messages;
+    const RegionalFormat &m_regional;
+    const Clock &m_clock;
+    const SessionValues &m_session;
     bool m_writing = false;
 };

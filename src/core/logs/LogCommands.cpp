@@ -1,8 +1,11 @@
 #include "LogCommands.h"
 
+#include "RegionalFormat.h"
 #include "SecretMask.h"
-#include "TFSDM.h"
+#include "SqlExecution.h"
+#include "TVelmoraDB.h"
 #include "TurkishText.h"
+#include "UserMessages.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -10,15 +13,21 @@
 
 #include <cmath>
 
-LogCommands::LogCommands(TFSDM &sdm)
-    : m_sdm(sdm)
+LogCommands::LogCommands(TVelmoraDB &db,
+                         SqlExecution &sqlExec,
+                         UserMessages &messages,
+                         const RegionalFormat &regional)
+    : m_db(db)
+    , m_sqlExec(sqlExec)
+    , m_messages(messages)
+    , m_regional(regional)
 {}
 
 bool LogCommands::readLine(qint64 logId, QString *operation, QString *table, QString *content)
 {
-    auto q = m_sdm.OpenSql(QStringLiteral("SELECT ISLEM,TABLOADI,ICERIK1 FROM LOGLISTESI "
-                                          "WHERE LOGID=")
-                           + QString::number(logId));
+    auto q = m_sqlExec.OpenSql(QStringLiteral("SELECT ISLEM,TABLOADI,ICERIK1 FROM LOGLISTESI "
+                                              "WHERE LOGID=")
+                               + QString::number(logId));
     if (!q->next())
         return false;
     *operation = q->value(0).toString().trimmed();
@@ -69,17 +78,17 @@ bool LogCommands::RestoreDeletedRecord(qint64 logId)
     if (!readLine(logId, &operation, &table, &content))
         return false;
     if (operation != QLatin1String("SIL")) {
-        m_sdm.ShowError(QStringLiteral("Sadece Silinen LOG kayıtları için kullanılabilir."));
+        m_messages.ShowError(QStringLiteral("Sadece Silinen LOG kayıtları için kullanılabilir."));
         return false;
     }
     auto fail = [this](const QString &reason) {
-        m_sdm.ShowInfo(QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : ")
-                       + reason);
+        m_messages.ShowInfo(QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : ")
+                            + reason);
         return false;
     };
 
     // The table and its columns come from the catalog, never from the log text alone.
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     const QString tableName = TurkishText::toUpper(table);
     if (tableName.isEmpty() || !db.tables().contains(tableName))
         return fail(QStringLiteral("Tablo bulunamadı : ") + table);
@@ -111,7 +120,7 @@ bool LogCommands::RestoreDeletedRecord(qint64 logId)
         QVariant bound;
         if (isNumberKind(column->kind)) {
             bool ok = false;
-            const double number = m_sdm.regional.parseNumber(value, &ok);
+            const double number = m_regional.parseNumber(value, &ok);
             if (!ok)
                 return fail(name + QStringLiteral(" : ") + value);
             bound = isWholeNumberKind(column->kind) ? QVariant(qlonglong(std::llround(number)))
@@ -136,7 +145,7 @@ bool LogCommands::RestoreDeletedRecord(qint64 logId)
                 bound = column->kind == ColumnKind::Time && time.isValid() ? dialect.timeValue(time)
                                                                            : QVariant(value);
             } else {
-                const QDate date = m_sdm.regional.parseDate(value.section(u' ', 0, 0));
+                const QDate date = m_regional.parseDate(value.section(u' ', 0, 0));
                 if (!date.isValid())
                     return fail(name + QStringLiteral(" : ") + value);
                 const QTime time = readTime(value.section(u' ', 1, 1));
@@ -166,7 +175,7 @@ bool LogCommands::RestoreDeletedRecord(qint64 logId)
     QString error;
     if (!db.exec(sql, values, &error))
         return fail(SecretMask::maskText(error));
-    m_sdm.ShowInfo(QStringLiteral("Silinen kayıt tabloya tekrar eklendi."));
+    m_messages.ShowInfo(QStringLiteral("Silinen kayıt tabloya tekrar eklendi."));
     return true;
 }
 

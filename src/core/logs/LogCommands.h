@@ -4,14 +4,22 @@
 
 #include <functional>
 
-class TFSDM;
+class RegionalFormat;
+class SqlExecution;
+class TVelmoraDB;
+class UserMessages;
 
 // The two commands of the log list (LOGLISTESI): put a deleted record back, and hand the
 // statement of an SQL line to the report designer.
 class LogCommands
 {
 public:
-    explicit LogCommands(TFSDM &sdm);
+    // Log lines are read and records put back on the connection; the listing's numbers and
+    // dates are read in the regional format.
+    LogCommands(TVelmoraDB &db,
+                SqlExecution &sqlExec,
+                UserMessages &messages,
+                const RegionalFormat &regional);
 
     // "Silinen Kayıdı Geri Al": the record listing of a "SIL" line inserted again into its
     // table. Only a table and columns the database has are used (auto-numbered columns are
@@ -30,5 +38,8 @@ public:
 private:
     bool readLine(qint64 logId, QString *operation, QString *table, QString *content);
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SqlExecution &m_sqlExec;
+    UserMessages &m_messages;
+    const RegionalFormat &m_regional;
 };

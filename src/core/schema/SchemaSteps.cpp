@@ -1,11 +1,16 @@
 #include "SchemaSteps.h"
 
+#include "ActionTrace.h"
+#include "CounterTable.h"
 #include "DefaultObjects.h"
+#include "ProgramIdentity.h"
 #include "SchemaCatalog.h"
+#include "SettingsStore.h"
+#include "SqlExecution.h"
 #include "SqlSavepoint.h"
 #include "SqlText.h"
 #include "TDDSet.h"
-#include "TFSDM.h"
+#include "UserMessages.h"
 
 #include <QSqlQuery>
 
@@ -19,31 +24,41 @@ const QString indexSection = u"Guncelleme Index"_s;
 
 } // namespace
 
-SchemaSteps::SchemaSteps(TFSDM &sdm)
-    : m_sdm(sdm)
-    , m_versionText(TFSDM::versionText)
+SchemaSteps::SchemaSteps(TVelmoraDB &db,
+                         SqlExecution &sqlExec,
+                         SettingsStore &settings,
+                         UserMessages &messages,
+                         ActionTrace &actionTrace,
+                         CounterTable &counters)
+    : m_db(db)
+    , m_sqlExec(sqlExec)
+    , m_settings(settings)
+    , m_messages(messages)
+    , m_actionTrace(actionTrace)
+    , m_counters(counters)
+    , m_versionText(ProgramIdentity::versionText)
 {}
 
 // Flags ---------------------------------------------------------------------------------------
 
 bool SchemaSteps::isDone(const QString &section, const QString &key)
 {
-    return m_sdm.ReadSetting(section, key, u"0"_s) == QLatin1String("1");
+    return m_settings.ReadSetting(section, key, u"0"_s) == QLatin1String("1");
 }
 
 void SchemaSteps::markDone(const QString &section, const QString &key)
 {
-    m_sdm.WriteSetting(section, key, u"1"_s);
+    m_settings.WriteSetting(section, key, u"1"_s);
 }
 
 bool SchemaSteps::StepGate(const QString &section, const QString &version, const QString &name)
 {
     const QString key = version + u' ' + name;
-    if (m_sdm.ReadSetting(section, key, u"0"_s) != QLatin1String("0"))
+    if (m_settings.ReadSetting(section, key, u"0"_s) != QLatin1String("0"))
         return false;
     // Set before the gated statements run, so a second station that reads the flag meanwhile
     // leaves them alone.
-    m_sdm.WriteSetting(section, key, u"1"_s);
+    m_settings.WriteSetting(section, key, u"1"_s);
     return true;
 }
 
@@ -55,7 +70,7 @@ bool SchemaSteps::runGated(const QString &section, const QString &version, const
     const bool ok = steps();
     // One of the gated steps failed: the group runs again at the next pass.
     if (!ok)
-        m_sdm.WriteSetting(section, version + u' ' + name, u"0"_s);
+        m_settings.WriteSetting(section, version + u' ' + name, u"0"_s);
     return ok;
 }
 
@@ -63,26 +78,26 @@ bool SchemaSteps::runGated(const QString &section, const QString &version, const
 
 bool SchemaSteps::run(const QString &sql)
 {
-    const bool showErrors = m_sdm.ReadStationSetting(
+    const bool showErrors = m_settings.ReadStationSetting(
                                 u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, u"0"_s)
                             == QLatin1String("1");
-    return showErrors ? m_sdm.RunSql(sql) : m_sdm.RunSqlQuiet(sql);
+    return showErrors ? m_sqlExec.RunSql(sql) : m_sqlExec.RunSqlQuiet(sql);
 }
 
 void SchemaSteps::report(const QString &error)
 {
-    const bool showErrors = m_sdm.ReadStationSetting(
+    const bool showErrors = m_settings.ReadStationSetting(
                                 u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, u"0"_s)
                             == QLatin1String("1");
     if (showErrors)
-        m_sdm.ShowError(error);
+        m_messages.ShowError(error);
     else
-        m_sdm.ShowStatus(error);
+        m_messages.ShowStatus(error);
 }
 
 bool SchemaSteps::hasColumn(const QString &table, const QString &column)
 {
-    for (const ColumnInfo &c : m_sdm.DB.columns(table))
+    for (const ColumnInfo &c : m_db.columns(table))
         if (c.name.compare(column, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -90,7 +105,7 @@ bool SchemaSteps::hasColumn(const QString &table, const QString &column)
 
 bool SchemaSteps::hasIndex(const QString &name)
 {
-    return m_sdm.DB.indexes().contains(name.toUpper());
+    return m_db.indexes().contains(name.toUpper());
 }
 
 QString SchemaSteps::typeKeyText(const ColumnDef &column)
@@ -131,7 +146,7 @@ QString SchemaSteps::indexName(const QString &table, const QStringList &columns)
 
 bool SchemaSteps::replaceView(const QString &name, const QString &selectText)
 {
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     if (!SqlDialect::isPlainName(name)) {
         report(u"Geçersiz nesne adı: "_s + name);
         return false;
@@ -206,12 +221,11 @@ bool SchemaSteps::CreateTrigger(const QString &version,
         report(u"Geçersiz nesne adı: "_s + trigger);
         return false;
     }
-    for (const QString &sql : m_sdm.DB.dialect().createTriggerSql(trigger, table, events, body))
+    for (const QString &sql : m_db.dialect().createTriggerSql(trigger, table, events, body))
         if (!run(sql))
             break;
     // Done only when the trigger is there, whatever the statements answered.
-    const QVariant found
-        = m_sdm.DB.scalar(m_sdm.DB.dialect().triggerExistsQuery(), {trigger.toUpper()});
+    const QVariant found = m_db.scalar(m_db.dialect().triggerExistsQuery(), {trigger.toUpper()});
     if (!found.isValid())
         return false;
     markDone(updateSection, key);
@@ -225,7 +239,7 @@ bool SchemaSteps::CreateTableIfMissing(const TableDef &table)
     const QString key = table.name + u" Olusturuldu"_s;
     if (isDone(newTablesSection, key))
         return true;
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     if (!db.hasTable(table.name)) {
         // A table and its indexes arrive together or not at all.
         const bool own = !db.inTransaction();
@@ -259,9 +273,9 @@ bool SchemaSteps::AddPrimaryAndUnique(const QString &table, const QString &colum
         return false;
     if (hasIndex(u"PK_"_s + table))
         return true;
-    if (!m_sdm.DB.hasTable(table))
+    if (!m_db.hasTable(table))
         return false;
-    return run(m_sdm.DB.dialect().addPrimaryKeySql(table, {column})) || hasIndex(u"PK_"_s + table);
+    return run(m_db.dialect().addPrimaryKeySql(table, {column})) || hasIndex(u"PK_"_s + table);
 }
 
 bool SchemaSteps::AddColumnIfMissing(const QString &table, const ColumnDef &column)
@@ -273,11 +287,11 @@ bool SchemaSteps::AddColumnIfMissing(const QString &table, const ColumnDef &colu
         report(u"Geçersiz alan adı: "_s + table + u'.' + column.name);
         return false;
     }
-    if (!m_sdm.DB.hasTable(table)) {
+    if (!m_db.hasTable(table)) {
         report(u"Tablo Bulunamadı : "_s + table);
         return false;
     }
-    if (!hasColumn(table, column.name) && !run(m_sdm.DB.dialect().addColumnSql(table, column))
+    if (!hasColumn(table, column.name) && !run(m_db.dialect().addColumnSql(table, column))
         && !hasColumn(table, column.name))
         return false;
     markDone(newColumnsSection, key);
@@ -289,7 +303,7 @@ bool SchemaSteps::AlterColumn(const QString &table, const ColumnDef &column)
     const QString key = table + u' ' + column.name + u' ' + typeKeyText(column) + u" Yapildi"_s;
     if (isDone(updateSection, key))
         return true;
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     if (!SqlDialect::isPlainName(table) || !SqlDialect::isPlainName(column.name)
         || !db.hasTable(table))
         return false;
@@ -324,10 +338,10 @@ bool SchemaSteps::CreateIndex(const QString &table, const QStringList &columns)
     bool plain = SqlDialect::isPlainName(table) && !columns.isEmpty() && columns.size() <= 4;
     for (const QString &c : columns)
         plain = plain && SqlDialect::isPlainName(c);
-    if (!plain || !m_sdm.DB.hasTable(table))
+    if (!plain || !m_db.hasTable(table))
         return false;
-    const SqlDialect &dialect = m_sdm.DB.dialect();
-    if (m_sdm.ReadSetting(u"Genel"_s, u"Güncellemede Indexleri Drop Et"_s, u"0"_s)
+    const SqlDialect &dialect = m_db.dialect();
+    if (m_settings.ReadSetting(u"Genel"_s, u"Güncellemede Indexleri Drop Et"_s, u"0"_s)
         == QLatin1String("1"))
         run(dialect.dropIndexSql(name));
     else if (hasIndex(name)) {
@@ -362,7 +376,7 @@ bool SchemaSteps::SetUpRelation(const QString &master,
     for (const QString &n : {master, masterKey, detail, foreignKey, detailKey})
         if (!SqlDialect::isPlainName(n))
             return false;
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     if (!db.hasTable(master) || !db.hasTable(detail))
         return false;
     bool ok = AddPrimaryAndUnique(master, masterKey) && renewCounter(master, masterKey);
@@ -382,10 +396,10 @@ bool SchemaSteps::SetUpRelation(const QString &master,
             run(db.dialect().dropForeignKeySql(detail, fk));
             QString error;
             if (db.exec(add, &error)) {
-                m_sdm.WriteActionTrace(u"CONSTRAINT"_s,
-                                       detail + u'_' + master + u" İlişkisi Yaratıldı."_s);
+                m_actionTrace.WriteActionTrace(u"CONSTRAINT"_s,
+                                               detail + u'_' + master + u" İlişkisi Yaratıldı."_s);
             } else {
-                m_sdm.ShowError(m_sdm.Translate(u"İlişki Yaratılamadı."_s) + error);
+                m_messages.ShowError(m_messages.Translate(u"İlişki Yaratılamadı."_s) + error);
                 ok = false;
             }
         }
@@ -410,14 +424,14 @@ bool SchemaSteps::EnsureTableFields(TDDSet &set)
         // fields follow.
         TableDef t{table, {Col::integer(table + u"ID"_s, true)}, {table + u"ID"_s}, {}};
         for (const QString &sql : db.dialect().createTableSql(t))
-            m_sdm.RunSql3(sql);
+            m_sqlExec.RunSql3(sql);
     }
     if (db.views().contains(table))
         return set.Open();
     if (!db.hasTable(table)) {
         const QString command = u"SELECT * FROM "_s + table;
-        m_sdm.AskYesNo(command + u" : Belirtilen Table Yok Yaratılsın mı ?\n"_s
-                       + m_sdm.DB.lastError());
+        m_messages.AskYesNo(command + u" : Belirtilen Table Yok Yaratılsın mı ?\n"_s
+                            + m_db.lastError());
         return false;
     }
     return set.AddMissingFields();
@@ -434,7 +448,7 @@ bool SchemaSteps::CopyRecord(TDDSet &source, TDDSet &target)
                                               u"FOLYOARV"_s,
                                               u"FOLYOISL"_s};
     const bool olderServer
-        = m_sdm.ReadSetting(u"Versiyon Upgrade"_s, u"SQL2000 e aktarim"_s, u"0"_s)
+        = m_settings.ReadSetting(u"Versiyon Upgrade"_s, u"SQL2000 e aktarim"_s, u"0"_s)
           != QLatin1String("0");
     if (!target.Append())
         return true;
@@ -461,11 +475,11 @@ bool SchemaSteps::CopyRecord(TDDSet &source, TDDSet &target)
     if (target.Post())
         return true;
     const QString error = target.LastError();
-    if (m_sdm.AskYesNoCancel(error + m_sdm.Translate(u" Islem Iptal Edilsin mi ?"_s))
+    if (m_messages.AskYesNoCancel(error + m_messages.Translate(u" Islem Iptal Edilsin mi ?"_s))
         == UserInteraction::Answer::Yes)
         return false;
     target.Cancel();
-    m_sdm.ShowInfo(m_sdm.Translate(u"Kopyalama Yapilamadi; Kayit Atlandi"_s));
+    m_messages.ShowInfo(m_messages.Translate(u"Kopyalama Yapilamadi; Kayit Atlandi"_s));
     return true;
 }
 
@@ -476,7 +490,7 @@ bool SchemaSteps::accessStep()
     const QString key = u"ERISIM Tablosu 1Yaratildi"_s;
     if (isDone(updateSection, key))
         return true;
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     bool ok = true;
     if (!db.hasTable(u"ERISIM"_s)) {
         for (const QString &sql : db.dialect().createTableSql(*SchemaCatalog::table(u"ERISIM"_s)))
@@ -520,7 +534,7 @@ void SchemaSteps::RunLoginSteps(TDDSet *userSet)
     const QString key = u"User Tablosu 4Guncellendi"_s;
     if (isDone(updateSection, key))
         return;
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     bool ok = true;
     for (const ColumnDef &c : {Col::integer(u"USERID"_s), Col::integer(u"KRM"_s)})
         if (!hasColumn(u"USER"_s, c.name))
@@ -537,7 +551,7 @@ bool SchemaSteps::createDefaultTables()
 {
     // The default objects of every database; only the catalog is asked when they are there.
     QString error;
-    if (DefaultObjects::ensure(m_sdm.DB, &error))
+    if (DefaultObjects::ensure(m_db, &error))
         return true;
     report(error);
     return false;
@@ -595,9 +609,9 @@ bool SchemaSteps::seedServiceProduct()
 {
     // Info lines of a check name the product -1; it must exist before lines refer to products.
     bool ok = true;
-    if (!m_sdm.SqlExistsQuiet(u"SELECT KODU FROM STOKGRUP WHERE KODU='9999'"_s))
+    if (!m_sqlExec.SqlExistsQuiet(u"SELECT KODU FROM STOKGRUP WHERE KODU='9999'"_s))
         ok = run(u"INSERT INTO STOKGRUP (KODU,ADI,TURU) VALUES ('9999','ONBURO','HIZMET')"_s);
-    if (!m_sdm.SqlExistsQuiet(u"SELECT STOKID FROM STOK WHERE STOKID=-1"_s))
+    if (!m_sqlExec.SqlExistsQuiet(u"SELECT STOKID FROM STOK WHERE STOKID=-1"_s))
         ok = run(u"INSERT INTO STOK (STOKID,KODU,ADI,TURU,GRUP) "
                  "VALUES (-1,'-1','Hizmet Bedeli','HIZMET','9999')"_s)
              && ok;
@@ -645,13 +659,12 @@ bool SchemaSteps::RunFrameworkUpgrade()
 bool SchemaSteps::addMissingColumns(const QString &tableName)
 {
     const TableDef *table = SchemaCatalog::table(tableName);
-    if (!table || !m_sdm.DB.hasTable(tableName))
+    if (!table || !m_db.hasTable(tableName))
         return false;
     bool ok = true;
     for (const ColumnDef &c : table->columns)
         if (!hasColumn(tableName, c.name))
-            ok = (run(m_sdm.DB.dialect().addColumnSql(tableName, c))
-                  || hasColumn(tableName, c.name))
+            ok = (run(m_db.dialect().addColumnSql(tableName, c)) || hasColumn(tableName, c.name))
                  && ok;
     return ok;
 }
@@ -665,10 +678,10 @@ bool SchemaSteps::RunCheckTableRepair()
     for (const QString &t :
          {u"ADISYON"_s, u"ADSSATIR"_s, u"FISARSIV"_s, u"FSSTRARV"_s, u"ADSIADE"_s})
         ok = addMissingColumns(t) && ok;
-    if (m_sdm.ReadSetting(u"Adisyon"_s, u"Adisyon Satir Guncellemesi"_s, u"0"_s)
+    if (m_settings.ReadSetting(u"Adisyon"_s, u"Adisyon Satir Guncellemesi"_s, u"0"_s)
         == QLatin1String("0")) {
         if (hasColumn(u"ADSSATIR"_s, u"ZAYII"_s) && hasColumn(u"FSSTRARV"_s, u"ZAYII"_s))
-            m_sdm.WriteSetting(u"Adisyon"_s, u"Adisyon Satir Guncellemesi"_s, u"1"_s);
+            m_settings.WriteSetting(u"Adisyon"_s, u"Adisyon Satir Guncellemesi"_s, u"1"_s);
         else
             ok = false;
     }
@@ -676,12 +689,12 @@ bool SchemaSteps::RunCheckTableRepair()
         ok = CreateView(u"1"_s, v.name, v.selectText) && ok;
     ok = addMissingColumns(u"STOKGRUP"_s) && ok;
     ok = addMissingColumns(u"STOK"_s) && ok;
-    m_sdm.RunSqlQuiet(u"UPDATE STOKGRUP SET POSAKTIF=1 WHERE POSAKTIF IS NULL"_s);
+    m_sqlExec.RunSqlQuiet(u"UPDATE STOKGRUP SET POSAKTIF=1 WHERE POSAKTIF IS NULL"_s);
     // Columns of older layouts go where they are still present.
     if (hasColumn(u"ADSIADE"_s, u"URUNKODU"_s))
-        m_sdm.RunSqlQuiet(u"ALTER TABLE ADSIADE DROP COLUMN URUNKODU"_s);
+        m_sqlExec.RunSqlQuiet(u"ALTER TABLE ADSIADE DROP COLUMN URUNKODU"_s);
     if (hasColumn(u"OZELLIK"_s, u"KODU"_s))
-        m_sdm.RunSqlQuiet(u"ALTER TABLE OZELLIK DROP COLUMN KODU"_s);
+        m_sqlExec.RunSqlQuiet(u"ALTER TABLE OZELLIK DROP COLUMN KODU"_s);
     ok = seedSampleData() && ok;
     return ok;
 }
@@ -689,7 +702,7 @@ bool SchemaSteps::RunCheckTableRepair()
 void SchemaSteps::RunCheckTableRepairIfNeeded()
 {
     const QString key = u"Tablo ve View Guncelleme Yapildi"_s;
-    if (m_sdm.ReadSetting(updateSection, key, u"0"_s) != QLatin1String("0"))
+    if (m_settings.ReadSetting(updateSection, key, u"0"_s) != QLatin1String("0"))
         return;
     if (RunCheckTableRepair())
         markDone(updateSection, key);
@@ -697,10 +710,11 @@ void SchemaSteps::RunCheckTableRepairIfNeeded()
 
 void SchemaSteps::RunCheckTableRepairFromMenu()
 {
-    m_sdm.RunSql(u"DELETE FROM CONFIG WHERE PROGNAME="_s + QuotedSql(TFSDM::programName)
-                 + u" AND SECTIONSTR="_s + QuotedSql(updateSection));
+    m_sqlExec.RunSql(u"DELETE FROM CONFIG WHERE PROGNAME="_s
+                     + QuotedSql(ProgramIdentity::programName) + u" AND SECTIONSTR="_s
+                     + QuotedSql(updateSection));
     // The cache still holds the deleted flags: without this the steps would not run again.
-    m_sdm.ClearSettingsCache();
+    m_settings.clearCache();
     if (RunCheckTableRepair())
         markDone(updateSection, u"Tablo ve View Guncelleme Yapildi"_s);
 }
@@ -710,19 +724,19 @@ bool SchemaSteps::seedSampleData()
     // An empty database gets enough to take an order: two groups, two products, a restaurant
     // with one table and three waiters.
     bool ok = true;
-    if (!m_sdm.SqlExistsQuiet(u"SELECT KODU FROM STOKGRUP WHERE TURU='URUN'"_s))
+    if (!m_sqlExec.SqlExistsQuiet(u"SELECT KODU FROM STOKGRUP WHERE TURU='URUN'"_s))
         ok = run(u"INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('1','YIYECEK','URUN',1)"_s)
              && run(
                  u"INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('2','ICECEK','URUN',1)"_s)
              && ok;
-    if (!m_sdm.SqlExistsQuiet(u"SELECT STOKID FROM STOK WHERE TURU='Mamul'"_s)) {
+    if (!m_sqlExec.SqlExistsQuiet(u"SELECT STOKID FROM STOK WHERE TURU='Mamul'"_s)) {
         struct Product
         {
             const char16_t *name, *group, *code, *price;
         };
         for (const Product &p :
              {Product{u"HAMBURGER", u"1", u"1001", u"5"}, Product{u"COLA", u"2", u"2001", u"3"}}) {
-            const qint64 id = m_sdm.NextCounterValue(u"STOK"_s);
+            const qint64 id = m_counters.NextCounterValue(u"STOK"_s);
             ok = run(u"INSERT INTO STOK (STOKID,KODU,ADI,TURU,GRUP,SFIYAT1) VALUES ("_s
                      + QString::number(id) + u",'"_s + QString::fromUtf16(p.code) + u"','"_s
                      + QString::fromUtf16(p.name) + u"','Mamul','"_s + QString::fromUtf16(p.group)
@@ -730,12 +744,12 @@ bool SchemaSteps::seedSampleData()
                  && ok;
         }
     }
-    if (!m_sdm.SqlExistsQuiet(u"SELECT KODU FROM DEPART"_s))
+    if (!m_sqlExec.SqlExistsQuiet(u"SELECT KODU FROM DEPART"_s))
         ok = run(u"INSERT INTO DEPART (KODU,ADI,TUR) VALUES ('01','RESTORAN','B')"_s)
              && run(u"INSERT INTO MASALAR (DEPART,MASANO,STATU,KISI) VALUES ('01','01',0,2)"_s)
              && ok;
     // The sample waiters get no password: a password is set by hand and kept as a hash.
-    if (!m_sdm.SqlExistsQuiet(u"SELECT GKODU FROM GARSON"_s)) {
+    if (!m_sqlExec.SqlExistsQuiet(u"SELECT GKODU FROM GARSON"_s)) {
         for (const QString &row : {u"'01','GARSON 1',7"_s, u"'02','GARSON 2',0"_s,
                                    u"'03','GARSON 3',0"_s})
             ok = run(u"INSERT INTO GARSON (GKODU,GADI,GYETKI,DEPKODU) VALUES ("_s + row

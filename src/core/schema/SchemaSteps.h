@@ -7,8 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+class ActionTrace;
+class CounterTable;
+class SettingsStore;
+class SqlExecution;
 class TDDSet;
-class TFSDM;
+class TVelmoraDB;
+class UserMessages;
 
 // The company database upgrades itself: every change of the schema is a step with a flag in
 // CONFIG, run once per database. Each step asks the catalog before it changes anything, so a
@@ -23,7 +28,14 @@ class SchemaSteps
 public:
     static inline const QString updateSection = QStringLiteral("Guncelleme");
 
-    explicit SchemaSteps(TFSDM &sdm);
+    // Steps change the schema on the connection, keep their flags in the settings store and
+    // report as the station's settings ask.
+    SchemaSteps(TVelmoraDB &db,
+                SqlExecution &sqlExec,
+                SettingsStore &settings,
+                UserMessages &messages,
+                ActionTrace &actionTrace,
+                CounterTable &counters);
 
     // Drops and creates a view once per version; the old view stays when the new text fails.
     bool CreateView(const QString &version, const QString &name, const QString &selectText);
@@ -100,6 +112,11 @@ private:
     bool relationGroup();
     bool viewGroups();
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SqlExecution &m_sqlExec;
+    SettingsStore &m_settings;
+    UserMessages &m_messages;
+    ActionTrace &m_actionTrace;
+    CounterTable &m_counters;
     QString m_versionText;
 };

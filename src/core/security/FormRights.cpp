@@ -1,8 +1,11 @@
 #include "FormRights.h"
 
 #include "IniFile.h"
+#include "SessionValues.h"
+#include "SqlExecution.h"
 #include "SqlText.h"
-#include "TFSDM.h"
+#include "StationFolder.h"
+#include "UserMessages.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -28,13 +31,20 @@ QString rowCondition(const QString &code, const QString &caption)
 
 } // namespace
 
-FormRights::FormRights(TFSDM &sdm)
-    : m_sdm(sdm)
+FormRights::FormRights(SqlExecution &sqlExec,
+                       UserMessages &messages,
+                       const StationFolder &station,
+                       const SessionValues &session)
+    : m_sqlExec(sqlExec)
+    , m_messages(messages)
+    , m_station(station)
+    , m_session(session)
 {}
 
 bool FormRights::rowExists(const QString &code, const QString &caption)
 {
-    return m_sdm.SqlExists(QStringLiteral("SELECT KODU FROM USERD") + rowCondition(code, caption));
+    return m_sqlExec.SqlExists(QStringLiteral("SELECT KODU FROM USERD")
+                               + rowCondition(code, caption));
 }
 
 bool FormRights::hasRight(const QString &code, const QString &caption, Right right)
@@ -46,14 +56,14 @@ bool FormRights::hasRight(const QString &code, const QString &caption, Right rig
     case Right::List:
         column = QStringLiteral("LISTE");
         levelWithoutRow = 0;
-        m_sdm.ShowStatus(code + QStringLiteral(" İçin ") + caption
-                         + QStringLiteral(" Formunda Listeleme Yetkisi Kontrol Edildi"));
+        m_messages.ShowStatus(code + QStringLiteral(" İçin ") + caption
+                              + QStringLiteral(" Formunda Listeleme Yetkisi Kontrol Edildi"));
         break;
     case Right::Refresh:
         column = QStringLiteral("YENILE");
         levelWithoutRow = 2;
-        m_sdm.ShowStatus(code + QStringLiteral(" İçin ") + caption
-                         + QStringLiteral(" Formunda Yenileme Yetkisi Kontrol Edildi"));
+        m_messages.ShowStatus(code + QStringLiteral(" İçin ") + caption
+                              + QStringLiteral(" Formunda Yenileme Yetkisi Kontrol Edildi"));
         break;
     case Right::Select:
         column = QStringLiteral("SEC");
@@ -61,13 +71,13 @@ bool FormRights::hasRight(const QString &code, const QString &caption, Right rig
         break;
     }
     if (!rowExists(code, caption))
-        return m_sdm.userLevel > levelWithoutRow;
+        return m_session.userLevel > levelWithoutRow;
     if (code.isEmpty())
         return false;
-    return m_sdm.SqlExists(QStringLiteral("SELECT KODU,FORM,") + column
-                           + QStringLiteral(" FROM USERD WHERE KODU = ") + QuotedSql(code)
-                           + QStringLiteral(" AND (") + column + QStringLiteral(" = 1 OR ")
-                           + column + QStringLiteral(" = -1) AND FORM = ") + QuotedSql(caption));
+    return m_sqlExec.SqlExists(
+        QStringLiteral("SELECT KODU,FORM,") + column + QStringLiteral(" FROM USERD WHERE KODU = ")
+        + QuotedSql(code) + QStringLiteral(" AND (") + column + QStringLiteral(" = 1 OR ") + column
+        + QStringLiteral(" = -1) AND FORM = ") + QuotedSql(caption));
 }
 
 bool FormRights::HasListRight(const QString &code, const QString &caption)
@@ -88,14 +98,14 @@ bool FormRights::HasSelectRight(const QString &code, const QString &caption)
 FormRights::ActionRights FormRights::ApplyFormRights(const QString &code, const QString &caption,
                                                      int menuItemCount)
 {
-    m_sdm.ShowStatus(QStringLiteral("User : ") + code + QStringLiteral("    Form : ") + caption
-                     + QStringLiteral("  ve  ") + caption + QStringLiteral(" Menu "));
+    m_messages.ShowStatus(QStringLiteral("User : ") + code + QStringLiteral("    Form : ") + caption
+                          + QStringLiteral("  ve  ") + caption + QStringLiteral(" Menu "));
     const QString columns = QStringLiteral(
         "SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY FROM USERD");
-    const int level = m_sdm.userLevel;
+    const int level = m_session.userLevel;
     ActionRights r;
     {
-        auto q = m_sdm.OpenSql(columns + rowCondition(code, caption));
+        auto q = m_sqlExec.OpenSql(columns + rowCondition(code, caption));
         if (q && q->next()) {
             r.add = granted(q->value(3));
             r.change = granted(q->value(4));
@@ -112,7 +122,7 @@ FormRights::ActionRights FormRights::ApplyFormRights(const QString &code, const 
             r.select = r.copy = r.print = r.report = r.detail = level > 1;
         }
     }
-    auto q = m_sdm.OpenSql(columns + rowCondition(code, caption + QStringLiteral(" MENU")));
+    auto q = m_sqlExec.OpenSql(columns + rowCondition(code, caption + QStringLiteral(" MENU")));
     const bool menuRow = q && q->next();
     for (int i = 0; i < menuItemCount; ++i) {
         // Item i follows column i + 2 (LISTE, EKLE, ... DETAY); items past the last right
@@ -125,29 +135,29 @@ FormRights::ActionRights FormRights::ApplyFormRights(const QString &code, const 
 
 QString FormRights::OpenRefusalMessage(const QString &caption) const
 {
-    if (!m_sdm.noRightMessage.isEmpty())
-        return m_sdm.noRightMessage;
-    return m_sdm.rightsCode + QStringLiteral(" Kodlu Grup veya Kullanicinin ") + caption
+    if (!m_session.noRightMessage.isEmpty())
+        return m_session.noRightMessage;
+    return m_session.rightsCode + QStringLiteral(" Kodlu Grup veya Kullanicinin ") + caption
            + QStringLiteral(" Formunu Acma Yetkisi Yok");
 }
 
 QString FormRights::ModalOpenRefusal(const QString &caption, int page, bool userDefinitionForm,
                                      bool checkOpenRight)
 {
-    if (userDefinitionForm && m_sdm.userLevel < 5)
+    if (userDefinitionForm && m_session.userLevel < 5)
         return userDefinitionLevelError;
-    if (!checkOpenRight || !m_sdm.securityActive)
+    if (!checkOpenRight || !m_session.securityActive)
         return QString();
-    const bool allowed = page == 0 ? HasListRight(m_sdm.rightsCode, caption)
-                                   : HasRefreshRight(m_sdm.rightsCode, caption);
+    const bool allowed = page == 0 ? HasListRight(m_session.rightsCode, caption)
+                                   : HasRefreshRight(m_session.rightsCode, caption);
     return allowed ? QString() : OpenRefusalMessage(caption);
 }
 
 void FormRights::RecordFormName(const QString &caption)
 {
-    if (!m_sdm.recordFormNames || caption.trimmed().isEmpty())
+    if (!m_session.recordFormNames || caption.trimmed().isEmpty())
         return;
-    const QString path = m_sdm.station.path(QStringLiteral("Users.Cfg"));
+    const QString path = m_station.path(QStringLiteral("Users.Cfg"));
     QStringList lines;
     QFile in(path);
     if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 
-class TFSDM;
+class SqlExecution;
+class StationFolder;
+class UserMessages;
+struct SessionValues;
 
 // The back-office rights of one form, found by its caption: a USERD row of the rights code
 // grants or denies each action; without a row the user level decides. The checks apply only
@@ -11,7 +14,12 @@ class TFSDM;
 class FormRights
 {
 public:
-    explicit FormRights(TFSDM &sdm);
+    // The rights of the run's user (rights code, level); the captions are recorded in the
+    // station's Users.Cfg.
+    FormRights(SqlExecution &sqlExec,
+               UserMessages &messages,
+               const StationFolder &station,
+               const SessionValues &session);
 
     // The actions of a generic form, and the items of its tools menu by position.
     struct ActionRights
@@ -55,5 +63,8 @@ private:
     bool hasRight(const QString &code, const QString &caption, Right right);
     bool rowExists(const QString &code, const QString &caption);
 
-    TFSDM &m_sdm;
+    SqlExecution &m_sqlExec;
+    UserMessages &m_messages;
+    const StationFolder &m_station;
+    const SessionValues &m_session;
 };

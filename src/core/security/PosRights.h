@@ -4,7 +4,12 @@
 
 #include <functional>
 
-class TFSDM;
+class ActivityLog;
+class SettingsStore;
+class SqlExecution;
+class TVelmoraDB;
+class UserMessages;
+struct SessionValues;
 
 // The operation rights of the POS: table GARSONGRUPYETKI says per waiter group and operation
 // name whether the group may do it. A refused step can be authorised on the spot by a waiter
@@ -13,7 +18,14 @@ class TFSDM;
 class PosRights
 {
 public:
-    explicit PosRights(TFSDM &sdm);
+    // The rights of the run's waiter group; overrides are found through the waiters' keyed
+    // codes and logged in the activity log.
+    PosRights(TVelmoraDB &db,
+              SqlExecution &sqlExec,
+              SettingsStore &settings,
+              ActivityLog &activityLog,
+              UserMessages &messages,
+              const SessionValues &session);
 
     // True when the current waiter's group may perform the operation, or another waiter
     // authorised it. An operation met for the first time by a group is entered as allowed.
@@ -34,5 +46,10 @@ public:
     std::function<qint64()> currentCheckId;
 
 private:
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SqlExecution &m_sqlExec;
+    SettingsStore &m_settings;
+    ActivityLog &m_activityLog;
+    UserMessages &m_messages;
+    const SessionValues &m_session;
 };

@@ -2,16 +2,28 @@
 
 #include "PasswordHash.h"
 #include "SecretMask.h"
+#include "SettingsStore.h"
+#include "SqlExecution.h"
 #include "SqlText.h"
+#include "StationFolder.h"
 #include "TDDSet.h"
-#include "TFSDM.h"
+#include "TVelmoraDB.h"
+#include "UserMessages.h"
 
 #include <QFile>
 #include <QSet>
 #include <QTextStream>
 
-UserMaintenance::UserMaintenance(TFSDM &sdm)
-    : m_sdm(sdm)
+UserMaintenance::UserMaintenance(TVelmoraDB &db,
+                                 SqlExecution &sqlExec,
+                                 SettingsStore &settings,
+                                 UserMessages &messages,
+                                 const StationFolder &station)
+    : m_db(db)
+    , m_sqlExec(sqlExec)
+    , m_settings(settings)
+    , m_messages(messages)
+    , m_station(station)
 {}
 
 UserMaintenance::~UserMaintenance()
@@ -66,9 +78,9 @@ void UserMaintenance::PrepareUserSet(TDDSet &users, bool groups)
     users.BeforeDelete = [this](TDDSet &set) {
         m_deleteCancelled = false;
         const QString code = set.FieldByName(QStringLiteral("KODU")).AsString();
-        if (!m_sdm.AskYesNo(deleteQuestion)) {
+        if (!m_messages.AskYesNo(deleteQuestion)) {
             m_deleteCancelled = true;
-            m_sdm.ShowInfo(cancelledText);
+            m_messages.ShowInfo(cancelledText);
             return false;
         }
         // The rights rows and the user row go together or not at all.
@@ -78,7 +90,7 @@ void UserMaintenance::PrepareUserSet(TDDSet &users, bool groups)
         QString error;
         if (!db.exec(QStringLiteral("DELETE FROM USERD WHERE KODU=?"), {code}, &error)) {
             endTransaction(false);
-            m_sdm.ShowError(SecretMask::maskText(error));
+            m_messages.ShowError(SecretMask::maskText(error));
             m_deleteCancelled = true; // already told
             return false;
         }
@@ -110,7 +122,7 @@ bool UserMaintenance::renameAlong(TDDSet &users, bool groups)
                      &error);
     if (!ok) {
         endTransaction(false);
-        m_sdm.ShowError(SecretMask::maskText(error));
+        m_messages.ShowError(SecretMask::maskText(error));
     }
     return ok;
 }
@@ -121,7 +133,7 @@ bool UserMaintenance::beginTransaction(TDDSet &set)
     if (db.inTransaction())
         return true; // the caller's: it decides
     if (!db.transaction()) {
-        m_sdm.ShowError(db.lastError());
+        m_messages.ShowError(db.lastError());
         return false;
     }
     m_holding = &set;
@@ -149,9 +161,9 @@ bool UserMaintenance::DeleteUsers(TDDSet &users, QList<int> rows, QString *error
     if (rows.isEmpty())
         rows << users.CurrentRow();
     std::sort(rows.begin(), rows.end(), std::greater<int>());
-    if (!m_sdm.AskYesNo(QString::number(rows.size()) + u' '
-                        + m_sdm.Translate(
-                            QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+    if (!m_messages.AskYesNo(QString::number(rows.size()) + u' '
+                             + m_messages.Translate(QStringLiteral(
+                                 "Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
         return false;
     users.SetShowErrors(false);
     bool ok = true;
@@ -229,11 +241,11 @@ bool UserMaintenance::SetAllRights(TDDSet &rights, bool granted)
 bool UserMaintenance::addMissing(const QString &caption, const QString &which)
 {
     const QString form = QuotedSql(caption);
-    return m_sdm.RunSql(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,"
-                                       "COGALT,YAZDIR,DETAY,RAPOR)  SELECT KODU,")
-                        + form + QStringLiteral(",1,1,1,1,1,1,1,1,1 FROM \"user\" WHERE ") + which
-                        + QStringLiteral(" AND  KODU NOT IN (SELECT KODU FROM USERD WHERE FORM=")
-                        + form + u')');
+    return m_sqlExec.RunSql(
+        QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,"
+                       "COGALT,YAZDIR,DETAY,RAPOR)  SELECT KODU,")
+        + form + QStringLiteral(",1,1,1,1,1,1,1,1,1 FROM \"user\" WHERE ") + which
+        + QStringLiteral(" AND  KODU NOT IN (SELECT KODU FROM USERD WHERE FORM=") + form + u')');
 }
 
 bool UserMaintenance::AddMissingUsers(const QString &caption)
@@ -248,7 +260,7 @@ bool UserMaintenance::AddMissingGroups(const QString &caption)
 
 QString UserMaintenance::UsersCfgPath() const
 {
-    return m_sdm.station.path(QStringLiteral("Users.Cfg"));
+    return m_station.path(QStringLiteral("Users.Cfg"));
 }
 
 int UserMaintenance::AddAllModules(const QString &group, int level)
@@ -268,16 +280,17 @@ int UserMaintenance::AddAllModules(const QString &group, int level)
             }
         }
     }
-    const bool byLevel = m_sdm.ReadSetting(QStringLiteral("Yetkilendirme"),
-                                           QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"),
-                                           QStringLiteral("1"))
-                         == QLatin1String("1");
+    const bool byLevel
+        = m_settings.ReadSetting(QStringLiteral("Yetkilendirme"),
+                                 QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"),
+                                 QStringLiteral("1"))
+          == QLatin1String("1");
     const QString insert = QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,"
                                           "COGALT,YAZDIR,DETAY,RAPOR) VALUES "
                                           "(?,?,?,?,?,?,?,?,?,?,?)");
     auto hasRow = [this, &group](const QString &form) {
-        return m_sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU=? AND FORM=?"),
-                               {group, form})
+        return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU=? AND FORM=?"),
+                           {group, form})
                    .toInt()
                > 0;
     };
@@ -291,12 +304,12 @@ int UserMaintenance::AddAllModules(const QString &group, int level)
                                      flag(level > 3), 1, 1, 1, 1, 1}
                       : QVariantList{0, 0, 0, 0, 0, 0, 0, 0, 0};
         // A caption the table cannot hold is skipped; the others still get their rows.
-        if (!m_sdm.DB.exec(insert, QVariantList{group, caption} + rights))
+        if (!m_db.exec(insert, QVariantList{group, caption} + rights))
             continue;
         ++added;
         const QString menu = caption + QStringLiteral(" Menu");
         if (!hasRow(menu))
-            m_sdm.DB.exec(insert, QVariantList{group, menu} + QVariantList{1, 1, 1, 1, 1, 1, 1, 1, 1});
+            m_db.exec(insert, QVariantList{group, menu} + QVariantList{1, 1, 1, 1, 1, 1, 1, 1, 1});
     }
     return added;
 }

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsStore;
+class SqlExecution;
+class StationFolder;
 class TDDSet;
-class TFSDM;
+class TVelmoraDB;
+class UserMessages;
 
 // The work behind the user, group and rights windows: users and groups are rows of USER, their
 // rights rows of USERD are found by KODU and the form's caption. Deleting a user takes its
@@ -13,7 +17,12 @@ class TFSDM;
 class UserMaintenance
 {
 public:
-    explicit UserMaintenance(TFSDM &sdm);
+    // Rights rows are written on the connection; Users.Cfg is the station's.
+    UserMaintenance(TVelmoraDB &db,
+                    SqlExecution &sqlExec,
+                    SettingsStore &settings,
+                    UserMessages &messages,
+                    const StationFolder &station);
     ~UserMaintenance();
     UserMaintenance(const UserMaintenance &) = delete;
     UserMaintenance &operator=(const UserMaintenance &) = delete;
@@ -65,7 +74,11 @@ private:
     bool beginTransaction(TDDSet &set);
     void endTransaction(bool keep);
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SqlExecution &m_sqlExec;
+    SettingsStore &m_settings;
+    UserMessages &m_messages;
+    const StationFolder &m_station;
     TDDSet *m_holding = nullptr; // the set whose delete or new code holds the open transaction
     bool m_deleteCancelled = false;
 };

@@ -1,14 +1,17 @@
 #include "WaiterSecret.h"
 
+#include "ProgramIdentity.h"
+#include "SettingsStore.h"
 #include "SqlText.h"
-#include "TFSDM.h"
+#include "TVelmoraDB.h"
 
 #include <sodium.h>
 
 #include <QSqlQuery>
 
-WaiterSecret::WaiterSecret(TFSDM &sdm)
-    : m_sdm(sdm)
+WaiterSecret::WaiterSecret(TVelmoraDB &db, SettingsStore &settings)
+    : m_db(db)
+    , m_settings(settings)
 {}
 
 QString WaiterSecret::keyedHash(const QByteArray &key, const QString &value)
@@ -47,9 +50,8 @@ bool WaiterSecret::isLookedUpByValue(const QString &column)
 QByteArray WaiterSecret::readKey()
 {
     // Read past the settings cache: another station may have made the key a moment ago.
-    const QString hex = m_sdm.DB
-                            .scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME=")
-                                    + QuotedSql(TFSDM::programName)
+    const QString hex = m_db.scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME=")
+                                    + QuotedSql(ProgramIdentity::programName)
                                     + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(keySection)
                                     + QStringLiteral(" AND KEYNAME=") + QuotedSql(keyName))
                             .toString()
@@ -68,22 +70,24 @@ QByteArray WaiterSecret::siteKey()
     QByteArray fresh(32, '\0');
     randombytes_buf(fresh.data(), size_t(fresh.size()));
     const QString hex = QString::fromLatin1(fresh.toHex());
-    const QString where = QStringLiteral(" WHERE PROGNAME=") + QuotedSql(TFSDM::programName)
+    const QString where = QStringLiteral(" WHERE PROGNAME=")
+                          + QuotedSql(ProgramIdentity::programName)
                           + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(keySection)
                           + QStringLiteral(" AND KEYNAME=") + QuotedSql(keyName);
     // A row without a usable value is filled only while it is still empty; a missing row is
     // inserted, and the unique index refuses a second station's insert. Either way the key
     // read back afterwards is the one every station uses.
-    if (m_sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG") + where).toInt() > 0) {
-        m_sdm.DB.exec(QStringLiteral("UPDATE CONFIG SET VALUESTR=") + QuotedSql(hex) + where
-                      + QStringLiteral(" AND (VALUESTR IS NULL OR VALUESTR='' OR LENGTH(VALUESTR)<64)"));
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG") + where).toInt() > 0) {
+        m_db.exec(
+            QStringLiteral("UPDATE CONFIG SET VALUESTR=") + QuotedSql(hex) + where
+            + QStringLiteral(" AND (VALUESTR IS NULL OR VALUESTR='' OR LENGTH(VALUESTR)<64)"));
     } else {
-        m_sdm.DB.exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR,TYPES) "
-                                     "VALUES (")
-                      + QuotedSql(TFSDM::programName) + u',' + QuotedSql(keySection) + u','
-                      + QuotedSql(keyName) + u',' + QuotedSql(hex) + QStringLiteral(",0)"));
+        m_db.exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR,TYPES) "
+                                 "VALUES (")
+                  + QuotedSql(ProgramIdentity::programName) + u',' + QuotedSql(keySection) + u','
+                  + QuotedSql(keyName) + u',' + QuotedSql(hex) + QStringLiteral(",0)"));
     }
-    m_sdm.ClearSettingsCache();
+    m_settings.clearCache();
     m_key = readKey();
     return m_key;
 }
@@ -106,13 +110,13 @@ void WaiterSecret::protectClearValue(const QString &entry)
     const QString hashed = keyedHash(entry);
     if (hashed.isEmpty())
         return;
-    m_sdm.DB.exec(QStringLiteral("UPDATE GARSON SET GSIFRE=") + QuotedSql(hashed)
-                  + QStringLiteral(" WHERE GSIFRE=") + QuotedSql(entry));
+    m_db.exec(QStringLiteral("UPDATE GARSON SET GSIFRE=") + QuotedSql(hashed)
+              + QStringLiteral(" WHERE GSIFRE=") + QuotedSql(entry));
 }
 
 int WaiterSecret::protectClearValues()
 {
-    QSqlQuery q = m_sdm.DB.query(QStringLiteral("SELECT ID,GSIFRE FROM GARSON WHERE GSIFRE<>''"));
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT ID,GSIFRE FROM GARSON WHERE GSIFRE<>''"));
     QList<QPair<qint64, QString>> rows;
     while (q.isActive() && q.next()) {
         const QString stored = q.value(1).toString();
@@ -124,8 +128,8 @@ int WaiterSecret::protectClearValues()
     for (const auto &row : rows) {
         const QString hashed = keyedHash(row.second);
         if (!hashed.isEmpty()
-            && m_sdm.DB.exec(QStringLiteral("UPDATE GARSON SET GSIFRE=") + QuotedSql(hashed)
-                             + QStringLiteral(" WHERE ID=0") + QString::number(row.first)))
+            && m_db.exec(QStringLiteral("UPDATE GARSON SET GSIFRE=") + QuotedSql(hashed)
+                         + QStringLiteral(" WHERE ID=0") + QString::number(row.first)))
             ++changed;
     }
     return changed;

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-class TFSDM;
+class SettingsStore;
+class TVelmoraDB;
 
 // A waiter's card number or code (GARSON.GSIFRE) is looked up by its value, so it cannot be a
 // salted password hash. It is kept as an HMAC-SHA256 under a site key instead: equal values
@@ -19,7 +20,8 @@ public:
     static inline const QString keySection = QStringLiteral("Sistem");
     static inline const QString keyName = QStringLiteral("Garson Sifre Anahtari");
 
-    explicit WaiterSecret(TFSDM &sdm);
+    // The key is kept in CONFIG on the connection; the settings cache forgets it once made.
+    WaiterSecret(TVelmoraDB &db, SettingsStore &settings);
 
     // The stored form of a card number or code; empty for an empty value.
     QString keyedHash(const QString &value);
@@ -44,6 +46,7 @@ public:
 private:
     QByteArray readKey();
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SettingsStore &m_settings;
     QByteArray m_key;
 };

@@ -1,12 +1,38 @@
 #include "ProgramDateService.h"
 
+#include "ActionTrace.h"
+#include "Clock.h"
+#include "ConnectionSettings.h"
+#include "ErrorLog.h"
+#include "RegionalFormat.h"
+#include "SessionValues.h"
+#include "SettingsStore.h"
 #include "SqlExecution.h"
-#include "TFSDM.h"
+#include "TVelmoraDB.h"
+#include "UserMessages.h"
 
 #include <QSqlError>
 
-ProgramDateService::ProgramDateService(TFSDM &sdm)
-    : m_sdm(sdm)
+ProgramDateService::ProgramDateService(TVelmoraDB &db,
+                                       SqlExecution &sqlExec,
+                                       SettingsStore &settings,
+                                       const ConnectionSettings &connection,
+                                       UserMessages &messages,
+                                       ErrorLog &errorLog,
+                                       ActionTrace &actionTrace,
+                                       const RegionalFormat &regional,
+                                       const Clock &clock,
+                                       const SessionValues &session)
+    : m_db(db)
+    , m_sqlExec(sqlExec)
+    , m_settings(settings)
+    , m_connection(connection)
+    , m_messages(messages)
+    , m_errorLog(errorLog)
+    , m_actionTrace(actionTrace)
+    , m_regional(regional)
+    , m_clock(clock)
+    , m_session(session)
 {}
 
 QString ProgramDateService::serialText(const QDate &date)
@@ -16,9 +42,9 @@ QString ProgramDateService::serialText(const QDate &date)
 
 QDate ProgramDateService::readRow()
 {
-    if (!m_sdm.SqlExistsDate(QStringLiteral("SELECT TARIH FROM PTARIH")))
+    if (!m_sqlExec.SqlExistsDate(QStringLiteral("SELECT TARIH FROM PTARIH")))
         return QDate();
-    QSqlQuery &q = m_sdm.sqlExec.work(WorkSet::QRaporTarih);
+    QSqlQuery &q = m_sqlExec.work(WorkSet::QRaporTarih);
     if (!q.next())
         return QDate();
     const QDate date = SqlDialect::toDate(q.value(0));
@@ -28,24 +54,24 @@ QDate ProgramDateService::readRow()
 
 QDate ProgramDateService::ProgramDate()
 {
-    const QDate today = m_sdm.clock.today();
-    if (!m_sdm.connection.programDateFollowsZ)
+    const QDate today = m_clock.today();
+    if (!m_connection.programDateFollowsZ)
         return today;
     QDate date = readRow();
     if (date.isValid())
         return date;
-    m_sdm.ShowInfo(QStringLiteral("Tarih Okunamıyor; Yeniden Denenecek"));
+    m_messages.ShowInfo(QStringLiteral("Tarih Okunamıyor; Yeniden Denenecek"));
     date = readRow();
     if (date.isValid())
         return date;
-    const QString shown = m_sdm.regional.formatDate(today);
-    m_sdm.ShowInfo(QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + shown
-                   + QStringLiteral(" Olarak Ayarlanacak."));
-    TVelmoraDB &db = m_sdm.DB;
+    const QString shown = m_regional.formatDate(today);
+    m_messages.ShowInfo(QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + shown
+                        + QStringLiteral(" Olarak Ayarlanacak."));
+    TVelmoraDB &db = m_db;
     const bool own = !db.inTransaction() && db.transaction();
-    bool ok = m_sdm.RunSql(QStringLiteral("DELETE FROM  PTARIH "))
-              && m_sdm.RunSql(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(")
-                              + m_sdm.SqlDateLiteral(today) + u')');
+    bool ok = m_sqlExec.RunSql(QStringLiteral("DELETE FROM  PTARIH "))
+              && m_sqlExec.RunSql(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(")
+                                  + m_db.dialect().dateLiteral(today) + u')');
     if (own) {
         if (ok)
             ok = db.commit();
@@ -54,23 +80,24 @@ QDate ProgramDateService::ProgramDate()
     }
     // Only a repair that was stored is announced as done; a failed one has been reported.
     if (ok) {
-        m_sdm.ShowInfo(QStringLiteral("Tarih Değeri ") + shown
-                       + QStringLiteral(" Olarak Ayarlandı. \rYanlış ise Sistem-Kuruluş-Program "
-                                        "Tarihi Değiştir den Düzeltiniz..."));
-        m_sdm.ReportError(QStringLiteral("Günün Tarihi Okunmadı ve Yeni Tarih ") + shown
-                          + QStringLiteral(" Olarak Set Edildi."));
+        m_messages.ShowInfo(
+            QStringLiteral("Tarih Değeri ") + shown
+            + QStringLiteral(" Olarak Ayarlandı. \rYanlış ise Sistem-Kuruluş-Program "
+                             "Tarihi Değiştir den Düzeltiniz..."));
+        m_errorLog.ReportError(QStringLiteral("Günün Tarihi Okunmadı ve Yeni Tarih ") + shown
+                               + QStringLiteral(" Olarak Set Edildi."));
     }
     return today;
 }
 
 bool ProgramDateService::storeRow(const QDate &date)
 {
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     // The old row goes and the new one comes together: a failure keeps the old date.
     const bool own = !db.inTransaction() && db.transaction();
-    bool ok = m_sdm.RunSql(QStringLiteral("DELETE FROM PTARIH"))
-              && m_sdm.RunSql(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(")
-                              + m_sdm.SqlDateLiteral(date) + u')');
+    bool ok = m_sqlExec.RunSql(QStringLiteral("DELETE FROM PTARIH"))
+              && m_sqlExec.RunSql(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(")
+                                  + m_db.dialect().dateLiteral(date) + u')');
     if (!own)
         return ok;
     if (!ok) {
@@ -78,7 +105,7 @@ bool ProgramDateService::storeRow(const QDate &date)
         return false;
     }
     if (!db.commit()) {
-        m_sdm.ReportError(db.database().lastError().text());
+        m_errorLog.ReportError(db.database().lastError().text());
         return false;
     }
     return true;
@@ -91,51 +118,54 @@ bool ProgramDateService::SetProgramDate(const QDate &date)
     const QString serial = serialText(date);
     const QString section = QStringLiteral("Otel");
     const QString key = QStringLiteral("Program Tarihi");
-    m_sdm.WriteIniSetting(QStringLiteral("Date"), section, key, serial);
-    m_sdm.WriteConnectionSetting(section, key, serial);
-    m_sdm.WriteIniSetting(QStringLiteral("Hotel"), section, key, m_sdm.regional.formatDate(date));
-    m_sdm.ReadConnectionSettings(false);
+    m_settings.WriteIniSetting(QStringLiteral("Date"), section, key, serial);
+    m_settings.WriteIniSetting(QStringLiteral("Database"), section, key, serial);
+    m_settings.WriteIniSetting(QStringLiteral("Hotel"), section, key, m_regional.formatDate(date));
+    if (connectionFileWritten)
+        connectionFileWritten();
     return true;
 }
 
 QString ProgramDateService::ProgramDateLiteral()
 {
-    return m_sdm.SqlDateLiteral(ProgramDate());
+    return m_db.dialect().dateLiteral(ProgramDate());
 }
 
 QString ProgramDateService::ServerDateLiteral()
 {
-    TVelmoraDB &db = m_sdm.DB;
+    TVelmoraDB &db = m_db;
     if (db.kind() == SqlDialect::Kind::Server && db.isOpen()) {
         const QDate server = SqlDialect::toDate(db.scalar(QStringLiteral("SELECT CURRENT_DATE")));
         if (server.isValid())
-            return m_sdm.SqlDateLiteral(server);
+            return m_db.dialect().dateLiteral(server);
     }
-    return m_sdm.SqlDateLiteral(m_sdm.clock.today());
+    return m_db.dialect().dateLiteral(m_clock.today());
 }
 
 ProgramDateService::Change ProgramDateService::ChangeProgramDate(const QDate &picked)
 {
     const QDate current = ProgramDate();
-    const QString shown = m_sdm.regional.formatDate(picked);
-    if (!picked.isValid() || shown == m_sdm.regional.formatDate(current))
+    const QString shown = m_regional.formatDate(picked);
+    if (!picked.isValid() || shown == m_regional.formatDate(current))
         return Change::Unchanged;
-    if (m_sdm.AskYesNoCancel(shown + u' '
-                             + m_sdm.Translate(QStringLiteral("olarak değiştirilecektir; Emin "
-                                                              "misiniz ?")))
+    if (m_messages.AskYesNoCancel(
+            shown + u' '
+            + m_messages.Translate(QStringLiteral("olarak değiştirilecektir; Emin "
+                                                  "misiniz ?")))
         != UserInteraction::Answer::Yes)
         return Change::Declined;
     // The question asks whether to abandon: Yes stops.
-    if (m_sdm.AskYesNo(QStringLiteral("Bu tüm sistemdeki işlemlerin tarihini etkileyecektir ; "
-                                      "Vazgeçmek İster misiniz ?")))
+    if (m_messages.AskYesNo(QStringLiteral("Bu tüm sistemdeki işlemlerin tarihini etkileyecektir ; "
+                                           "Vazgeçmek İster misiniz ?")))
         return Change::Abandoned;
-    if (!m_sdm.SetProgramDate(picked))
+    if (!SetProgramDate(picked))
         return Change::Failed;
-    m_sdm.ShowInfo(QStringLiteral("Program tarihi ") + shown
-                   + QStringLiteral(" olarak değiştirildi"));
-    m_sdm.WriteActionTrace(QStringLiteral("TARIH.ACT"),
-                           m_sdm.currentUser + QStringLiteral(" KODLU KULLANICI PROGRAM TARIHINI ")
-                               + m_sdm.regional.formatDate(current) + QStringLiteral(" DEN ")
-                               + shown + QStringLiteral(" GüNüNE DEĞİŞTİRDİ"));
+    m_messages.ShowInfo(QStringLiteral("Program tarihi ") + shown
+                        + QStringLiteral(" olarak değiştirildi"));
+    m_actionTrace.WriteActionTrace(QStringLiteral("TARIH.ACT"),
+                                   m_session.currentUser
+                                       + QStringLiteral(" KODLU KULLANICI PROGRAM TARIHINI ")
+                                       + m_regional.formatDate(current) + QStringLiteral(" DEN ")
+                                       + shown + QStringLiteral(" GüNüNE DEĞİŞTİRDİ"));
     return Change::Changed;
 }

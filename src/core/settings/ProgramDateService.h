@@ -3,7 +3,18 @@
 #include <QDate>
 #include <QString>
 
-class TFSDM;
+#include <functional>
+
+class ActionTrace;
+class Clock;
+class ErrorLog;
+class RegionalFormat;
+class SettingsStore;
+class SqlExecution;
+class TVelmoraDB;
+class UserMessages;
+struct ConnectionSettings;
+struct SessionValues;
 
 // The business date. A restaurant's day ends with its Z report, not at midnight, so work is
 // dated by the single row of PTARIH, which the Z report advances and an administrator may set.
@@ -14,7 +25,18 @@ class ProgramDateService
 public:
     enum class Change { Unchanged, Declined, Abandoned, Failed, Changed };
 
-    explicit ProgramDateService(TFSDM &sdm);
+    // The row is read and stored through the execution family; whether it is used at all is
+    // the connection settings' word (Database.Ini).
+    ProgramDateService(TVelmoraDB &db,
+                       SqlExecution &sqlExec,
+                       SettingsStore &settings,
+                       const ConnectionSettings &connection,
+                       UserMessages &messages,
+                       ErrorLog &errorLog,
+                       ActionTrace &actionTrace,
+                       const RegionalFormat &regional,
+                       const Clock &clock,
+                       const SessionValues &session);
 
     // The program date; a missing or unreadable row is repaired with today (and reported).
     QDate ProgramDate();
@@ -33,9 +55,22 @@ public:
     // Days since 30 December 1899, as the INI copies keep the date.
     static QString serialText(const QDate &date);
 
+    // After a new date was written to Database.Ini: the connection settings are read again
+    // (set by the system data module).
+    std::function<void()> connectionFileWritten;
+
 private:
     QDate readRow();
     bool storeRow(const QDate &date);
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    SqlExecution &m_sqlExec;
+    SettingsStore &m_settings;
+    const ConnectionSettings &m_connection;
+    UserMessages &m_messages;
+    ErrorLog &m_errorLog;
+    ActionTrace &m_actionTrace;
+    const RegionalFormat &m_regional;
+    const Clock &m_clock;
+    const SessionValues &m_session;
 };

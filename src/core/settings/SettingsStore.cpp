@@ -1,14 +1,24 @@
 #include "SettingsStore.h"
 
 #include "IniFile.h"
+#include "ProgramIdentity.h"
+#include "SessionValues.h"
 #include "SqlText.h"
-#include "TFSDM.h"
+#include "StationFolder.h"
+#include "TVelmoraDB.h"
 #include "TurkishText.h"
+#include "UserMessages.h"
 
 #include <QSqlQuery>
 
-SettingsStore::SettingsStore(TFSDM &sdm)
-    : m_sdm(sdm)
+SettingsStore::SettingsStore(TVelmoraDB &db,
+                             const StationFolder &station,
+                             UserMessages &messages,
+                             const SessionValues &session)
+    : m_db(db)
+    , m_station(station)
+    , m_messages(messages)
+    , m_session(session)
 {}
 
 QString SettingsStore::cacheName(const QString &section, const QString &key)
@@ -23,7 +33,7 @@ void SettingsStore::forget(const QString &section, const QString &key)
 
 QString SettingsStore::stationSection(const QString &section) const
 {
-    return m_sdm.stationName + u'-' + section;
+    return m_session.stationName + u'-' + section;
 }
 
 QString SettingsStore::ReadSetting(const QString &section, const QString &key,
@@ -35,8 +45,9 @@ QString SettingsStore::ReadSetting(const QString &section, const QString &key,
         if (it != m_cache.constEnd())
             return it.value();
     }
-    TVelmoraDB &db = m_sdm.DB;
-    const QString where = QStringLiteral(" WHERE PROGNAME=") + QuotedSql(TFSDM::programName)
+    TVelmoraDB &db = m_db;
+    const QString where = QStringLiteral(" WHERE PROGNAME=")
+                          + QuotedSql(ProgramIdentity::programName)
                           + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(section)
                           + QStringLiteral(" AND KEYNAME=") + QuotedSql(key);
     QString error;
@@ -45,7 +56,7 @@ QString SettingsStore::ReadSetting(const QString &section, const QString &key,
     if (!q.isActive()) {
         // The store cannot be read: the caller works on with the default, and the next read
         // asks the database again.
-        m_sdm.ShowError(error);
+        m_messages.ShowError(error);
         return defaultValue;
     }
     QString result;
@@ -55,10 +66,10 @@ QString SettingsStore::ReadSetting(const QString &section, const QString &key,
         result = defaultValue;
         const QString insert = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,"
                                               "VALUESTR) VALUES (")
-                               + QuotedSql(TFSDM::programName) + u',' + QuotedSql(section) + u','
-                               + QuotedSql(key) + u',' + QuotedSql(defaultValue) + u')';
+                               + QuotedSql(ProgramIdentity::programName) + u',' + QuotedSql(section)
+                               + u',' + QuotedSql(key) + u',' + QuotedSql(defaultValue) + u')';
         if (!db.exec(insert, &error))
-            m_sdm.ShowStatus(QStringLiteral("Config tablosuna yazilamadi: ") + error);
+            m_messages.ShowStatus(QStringLiteral("Config tablosuna yazilamadi: ") + error);
     }
     if (!m_cache.contains(name))
         m_cache.insert(name, result);
@@ -67,13 +78,14 @@ QString SettingsStore::ReadSetting(const QString &section, const QString &key,
 
 void SettingsStore::WriteSetting(const QString &section, const QString &key, const QString &value)
 {
-    TVelmoraDB &db = m_sdm.DB;
-    const QString where = QStringLiteral(" WHERE PROGNAME=") + QuotedSql(TFSDM::programName)
+    TVelmoraDB &db = m_db;
+    const QString where = QStringLiteral(" WHERE PROGNAME=")
+                          + QuotedSql(ProgramIdentity::programName)
                           + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(section)
                           + QStringLiteral(" AND KEYNAME=") + QuotedSql(key);
     const QString insert = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,"
                                           "VALUESTR) VALUES (")
-                           + QuotedSql(TFSDM::programName) + QStringLiteral(" , ")
+                           + QuotedSql(ProgramIdentity::programName) + QStringLiteral(" , ")
                            + QuotedSql(section) + QStringLiteral(", ") + QuotedSql(key)
                            + QStringLiteral(", ") + QuotedSql(value) + u')';
     // The old row goes and the new one comes in one transaction: a failure keeps the old value.
@@ -85,7 +97,7 @@ void SettingsStore::WriteSetting(const QString &section, const QString &key, con
         ok ? db.commit() : db.rollback();
     forget(section, key);
     if (!ok)
-        m_sdm.ShowInfo(error);
+        m_messages.ShowInfo(error);
 }
 
 QString SettingsStore::ReadStationSetting(const QString &section, const QString &key,
@@ -119,7 +131,7 @@ QString SettingsStore::ReadIniSetting(const QString &file, const QString &sectio
         if (it != m_cache.constEnd())
             return it.value();
     }
-    IniFile ini(m_sdm.station.path(file + QStringLiteral(".Ini")));
+    IniFile ini(m_station.path(file + QStringLiteral(".Ini")));
     if (!ini.load())
         return defaultValue;
     bool found = false;
@@ -139,7 +151,7 @@ void SettingsStore::WriteIniSetting(const QString &file, const QString &section,
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
-    IniFile ini(m_sdm.station.path(file + QStringLiteral(".Ini")));
+    IniFile ini(m_station.path(file + QStringLiteral(".Ini")));
     if (!ini.load())
         return; // never overwrite a file that could not be read
     ini.setValue(s, k, value);
@@ -152,7 +164,7 @@ QString SettingsStore::ReadTnmSetting(const QString &file, const QString &sectio
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
-    IniFile ini(m_sdm.station.path(QStringLiteral("Tnm/") + file + QStringLiteral(".Tnm")));
+    IniFile ini(m_station.path(QStringLiteral("Tnm/") + file + QStringLiteral(".Tnm")));
     if (!ini.load())
         return defaultValue;
     const QString value = ini.value(s, k);

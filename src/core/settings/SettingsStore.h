@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QString>
 
-class TFSDM;
+class StationFolder;
+class TVelmoraDB;
+class UserMessages;
+struct SessionValues;
 
 // Named settings: rows of CONFIG shared by all stations, station rows under "STATION-Section",
 // and INI files in the station folder. Every read names a default, which is stored when the
@@ -11,7 +14,12 @@ class TFSDM;
 class SettingsStore
 {
 public:
-    explicit SettingsStore(TFSDM &sdm);
+    // CONFIG rows on the connection, INI files in the station folder; the station's own
+    // section is named after the station of the run.
+    SettingsStore(TVelmoraDB &db,
+                  const StationFolder &station,
+                  UserMessages &messages,
+                  const SessionValues &session);
 
     QString ReadSetting(const QString &section, const QString &key, const QString &defaultValue);
     void WriteSetting(const QString &section, const QString &key, const QString &value);
@@ -37,7 +45,10 @@ private:
     static QString cacheName(const QString &section, const QString &key);
     void forget(const QString &section, const QString &key);
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    const StationFolder &m_station;
+    UserMessages &m_messages;
+    const SessionValues &m_session;
     QHash<QString, QString> m_cache;
     bool m_cacheActive = true;
 };

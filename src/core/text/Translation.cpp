@@ -1,8 +1,12 @@
 #include "Translation.h"
 
 #include "IniFile.h"
+#include "ProgramIdentity.h"
+#include "SessionValues.h"
 #include "SqlSavepoint.h"
-#include "TFSDM.h"
+#include "StationFolder.h"
+#include "TVelmoraDB.h"
+#include "UserInteraction.h"
 
 #include <QMetaProperty>
 #include <QObject>
@@ -11,8 +15,14 @@
 
 #include <functional>
 
-Translation::Translation(TFSDM &sdm)
-    : m_sdm(sdm)
+Translation::Translation(TVelmoraDB &db,
+                         UserInteraction &ui,
+                         const StationFolder &station,
+                         const SessionValues &session)
+    : m_db(db)
+    , m_ui(ui)
+    , m_station(station)
+    , m_session(session)
 {}
 
 QString Translation::LanguageIndex(const QString &language)
@@ -29,12 +39,12 @@ QString Translation::LanguageIndex(const QString &language)
 
 QString Translation::Translate(const QString &text)
 {
-    const QString language = m_sdm.language.trimmed();
+    const QString language = m_session.language.trimmed();
     if (language.isEmpty() || language.compare(QLatin1String("TURKISH"), Qt::CaseInsensitive) == 0)
         return text;
     // A text the table cannot hold is shown as it is rather than failing on every showing.
     if (text.trimmed().isEmpty() || text.size() > sentenceWidth || language.size() > languageWidth
-        || !m_sdm.DB.isOpen())
+        || !m_db.isOpen())
         return text;
     // A message shown while a translation is looked up (its own error) is not translated.
     if (m_busy)
@@ -47,8 +57,8 @@ QString Translation::Translate(const QString &text)
 
 QString Translation::lookUp(const QString &text)
 {
-    TVelmoraDB &db = m_sdm.DB;
-    const QString language = m_sdm.language.trimmed();
+    TVelmoraDB &db = m_db;
+    const QString language = m_session.language.trimmed();
     // Messages are often shown while the caller's transaction is open, or after one of its
     // statements failed: the look-up must neither break nor depend on it.
     SqlSavepoint savepoint(db, QStringLiteral("velmora_lang"));
@@ -83,10 +93,10 @@ QString Translation::lookUp(const QString &text)
             result = translation;
         } else {
             QString answer = text;
-            if (m_sdm.ui.inputText(QStringLiteral("Please Enter ") + language
-                                       + QStringLiteral(" Translation :"),
-                                   text,
-                                   &answer)
+            if (m_ui.inputText(QStringLiteral("Please Enter ") + language
+                                   + QStringLiteral(" Translation :"),
+                               text,
+                               &answer)
                 && !answer.trimmed().isEmpty() && answer != text) {
                 answer = answer.left(sentenceWidth);
                 ok = db.exec(QStringLiteral("UPDATE LANG SET TRANSLATION=? WHERE LANG=? AND "
@@ -100,7 +110,7 @@ QString Translation::lookUp(const QString &text)
     }
     savepoint.finish(ok);
     if (!ok)
-        m_sdm.ui.showMessage(UserInteraction::MessageKind::Error, error);
+        m_ui.showMessage(UserInteraction::MessageKind::Error, error);
     return result;
 }
 
@@ -143,15 +153,15 @@ void Translation::TranslateFormCaptions(QObject *form, const QString &languageIn
                                         QStringLiteral("3"),
                                         QStringLiteral("4"),
                                         QStringLiteral("5")};
-    if (!form || !indexes.contains(index) || !m_sdm.DB.isOpen())
+    if (!form || !indexes.contains(index) || !m_db.isOpen())
         return;
     const QString column
         = index == QLatin1String("0") ? QStringLiteral("CAPTION") : QStringLiteral("LANG") + index;
     QString error;
-    QSqlQuery q = m_sdm.DB.query(
+    QSqlQuery q = m_db.query(
         QStringLiteral("SELECT * FROM LANGCAPT WHERE FORMNAME=?"), {form->objectName()}, &error);
     if (!q.isActive()) {
-        m_sdm.ui.showMessage(UserInteraction::MessageKind::Error, error);
+        m_ui.showMessage(UserInteraction::MessageKind::Error, error);
         return;
     }
     const QSqlRecord record = q.record();
@@ -176,16 +186,15 @@ void Translation::TranslateMenu(QObject *form, const QString &menuName)
     QObject *menu = form->findChild<QObject *>(menuName);
     if (!menu)
         return;
-    m_sdm.station.ensureFolder(QStringLiteral("Lng"));
-    const QString path
-        = m_sdm.station.path(QStringLiteral("Lng/") + TFSDM::programName + form->objectName()
-                             + menuName + QStringLiteral(".Ln2"));
+    m_station.ensureFolder(QStringLiteral("Lng"));
+    const QString path = m_station.path(QStringLiteral("Lng/") + ProgramIdentity::programName
+                                        + form->objectName() + menuName + QStringLiteral(".Ln2"));
     IniFile file(path);
     if (!file.load()) {
-        m_sdm.ui.showMessage(UserInteraction::MessageKind::Error, file.error());
+        m_ui.showMessage(UserInteraction::MessageKind::Error, file.error());
         return;
     }
-    const QString section = m_sdm.language.trimmed();
+    const QString section = m_session.language.trimmed();
     if (section.isEmpty())
         return;
     bool written = false;
@@ -216,5 +225,5 @@ void Translation::TranslateMenu(QObject *form, const QString &menuName)
     };
     visit(menu, 1);
     if (written && !file.save())
-        m_sdm.ui.showMessage(UserInteraction::MessageKind::Error, file.error());
+        m_ui.showMessage(UserInteraction::MessageKind::Error, file.error());
 }

@@ -3,7 +3,10 @@
 #include <QString>
 
 class QObject;
-class TFSDM;
+class StationFolder;
+class TVelmoraDB;
+class UserInteraction;
+struct SessionValues;
 
 // The program is written in Turkish and shown in the user's language through three
 // self-filling stores: message texts in LANG, component captions in LANGCAPT, and menu
@@ -15,7 +18,12 @@ class TFSDM;
 class Translation
 {
 public:
-    explicit Translation(TFSDM &sdm);
+    // The stores are read on the connection and in the station's Lng/ folder, for the language
+    // of the run; a missing translation is asked of the user.
+    Translation(TVelmoraDB &db,
+                UserInteraction &ui,
+                const StationFolder &station,
+                const SessionValues &session);
 
     // The text in the current language; the text itself for Turkish. A text seen for the first
     // time in a language is recorded in LANG; while its translation still equals the text, the
@@ -43,6 +51,9 @@ public:
 private:
     QString lookUp(const QString &text);
 
-    TFSDM &m_sdm;
+    TVelmoraDB &m_db;
+    UserInteraction &m_ui;
+    const StationFolder &m_station;
+    const SessionValues &m_session;
     bool m_busy = false;
 };

@@ -282,7 +282,7 @@ private slots:
         QVERIFY(addRight(sdm, QStringLiteral("G1"), kasa, {1, 1, 1, 1, 1, 1, 1, 1, 1}));
         // Two users with one code cannot be: the refused post must leave the rights alone.
         QVERIFY(exec(sdm, QStringLiteral("CREATE UNIQUE INDEX UX_USER_KODU ON \"user\" (KODU)")));
-        UserMaintenance maintenance(sdm);
+        UserMaintenance maintenance(sdm.DB, sdm.sqlExec, sdm.settings, sdm.messages, sdm.station);
         auto rename = [&](bool groups, const QString &from, const QString &to) {
             TDDSet set(sdm);
             set.eTableName = QStringLiteral("USER");

@@ -51,7 +51,7 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        LogCommands commands(sdm);
+        LogCommands commands(sdm.DB, sdm.sqlExec, sdm.messages, sdm.regional);
 
         // A message whose text had a quote, with a field the table no longer has.
         const qint64 message = addLogLine(sdm,
@@ -153,7 +153,7 @@ private slots:
                                      {QStringLiteral("KODU=USD"),
                                       QStringLiteral("ADI=Dolar"),
                                       QStringLiteral("YOK) VALUES (1); --=1")});
-        LogCommands commands(sdm);
+        LogCommands commands(sdm.DB, sdm.sqlExec, sdm.messages, sdm.regional);
         QVERIFY(!commands.RestoreDeletedRecord(id));
         QCOMPARE(st.ui.messageTexts(), QStringList{message});
         auto db = st.openDirect();
@@ -178,7 +178,7 @@ private slots:
                               .toLongLong();
         QVERIFY(id > 0);
 
-        LogCommands commands(sdm);
+        LogCommands commands(sdm.DB, sdm.sqlExec, sdm.messages, sdm.regional);
         QStringList asked;
         QString opened;
         bool allow = false;

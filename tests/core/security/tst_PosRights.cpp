@@ -127,7 +127,7 @@ private slots:
                                 QStringLiteral("Masaya Sadece Açan Garson Devam Edebilsin"),
                                 onlyOpener);
         sdm.waiterCode = current;
-        WaiterCodeCheck check(sdm);
+        WaiterCodeCheck check(sdm.DB, sdm.settings, sdm.messages, sdm);
         QCOMPARE(int(check.Check(entry)), result);
         QCOMPARE(sdm.waiterCode, waiterAfter);
         if (result == int(WaiterCodeCheck::Result::Unknown))

@@ -21,13 +21,16 @@ private slots:
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         QVERIFY(WaiterFixture::createPosTables(sdm));
-        const QString first = WaiterSecret(sdm).keyedHash(QStringLiteral("123456"));
+        const QString first
+            = WaiterSecret(sdm.DB, sdm.settings).keyedHash(QStringLiteral("123456"));
         QVERIFY(first.startsWith(WaiterSecret::prefix));
         QVERIFY(!first.contains(QStringLiteral("123456")));
         // A second module (another station) finds the same key and the same hash.
         QVERIFY(st.startQuiet(QStringLiteral("KASA2")));
-        QCOMPARE(WaiterSecret(*st.sdm).keyedHash(QStringLiteral("123456")), first);
-        QVERIFY(WaiterSecret(*st.sdm).keyedHash(QStringLiteral("123457")) != first);
+        QCOMPARE(WaiterSecret(st.sdm->DB, st.sdm->settings).keyedHash(QStringLiteral("123456")),
+                 first);
+        QVERIFY(WaiterSecret(st.sdm->DB, st.sdm->settings).keyedHash(QStringLiteral("123457"))
+                != first);
         auto db = st.openDirect();
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME=")
                             + QuotedSql(WaiterSecret::keyName))
@@ -49,7 +52,7 @@ private slots:
                                       QStringLiteral("2'2"), QStringLiteral("7"), QString(), true));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("03"), QStringLiteral("BOS"), 1,
                                       QString(), QStringLiteral("7"), QString(), true));
-        WaiterSecret secrets(sdm);
+        WaiterSecret secrets(sdm.DB, sdm.settings);
         const auto who = [&](const QString &entry) {
             return sdm.DB.scalar(QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
                                  + secrets.matchClause(entry))
@@ -80,7 +83,7 @@ private slots:
         for (const QString &code : {QStringLiteral("01"), QStringLiteral("02")})
             QVERIFY(WaiterFixture::addWaiter(sdm, code, code, 1, QStringLiteral("99") + code,
                                           QStringLiteral("7"), QString(), true));
-        QCOMPARE(WaiterSecret(sdm).protectClearValues(), 2);
+        QCOMPARE(WaiterSecret(sdm.DB, sdm.settings).protectClearValues(), 2);
         auto db = st.openDirect();
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE LIKE '99%'"))
                      .toInt(),
