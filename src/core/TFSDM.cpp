@@ -16,10 +16,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
-TFSDM::TFSDM(const StationFolder &stationFolder,
-             UserInteraction &userInteraction,
-             const Clock &wallClock,
-             const Options &options)
+TFSDM::TFSDM(const StationFolder &stationFolder, UserInteraction &userInteraction,
+             const Clock &wallClock, const Options &options)
     : station(stationFolder)
     , ui(userInteraction)
     , clock(wallClock)
@@ -29,6 +27,8 @@ TFSDM::TFSDM(const StationFolder &stationFolder,
     // The echo and SQL-to-LOG see every statement, on whichever database gets opened.
     DB.setWillExecute([this](const QString &sql) { DBWillExecute(sql); });
     translator = [this](const QString &text) { return translation.Translate(text); };
+    // The SQL trace is filed under the business date; a new date written to Database.Ini has
+    // the connection settings read again.
     actionTrace.programDate = [this] { return ProgramDate(); };
     programDates.connectionFileWritten = [this] { ReadConnectionSettings(false); };
 }
