@@ -1,5 +1,7 @@
 #include "FormDefinition.h"
 
+#include "ListConditions.h"
+#include "SqlDialect.h"
 #include "SqlText.h"
 #include "TFSDM.h"
 
@@ -78,6 +80,77 @@ QString FormDefinition::InsertSql(const FormDefinition &d)
 bool FormDefinition::Insert(TFSDM &sdm) const
 {
     return sdm.RunSql(InsertSql(*this));
+}
+
+FormDefinition FormDefinition::ReadOrInsert(TFSDM &sdm, const FormDefinition &built)
+{
+    FormDefinition d;
+    if (Read(sdm, built.formName, &d))
+        return d;
+    // First opening: the form writes its own definition from what it was built with.
+    d = built;
+    d.Insert(sdm);
+    Read(sdm, built.formName, &d);
+    if (d.formName.isEmpty()) {
+        d.formName = built.formName;
+        d.caption = built.caption;
+        d.maxRecords = built.maxRecords;
+    }
+    return d;
+}
+
+void FormDefinition::FillDefaults(const QString &windowCaption, int rowLimit)
+{
+    for (QString *title : {&listTitle, &recordTitle, &detailTitle}) {
+        if (title->isEmpty())
+            *title = windowCaption;
+    }
+    if (maxRecords <= 0)
+        maxRecords = rowLimit;
+}
+
+bool FormDefinition::AdoptDateField(TFSDM &sdm,
+                                    const QString &toolbarField,
+                                    const QHash<QString, ColumnKind> &listColumns)
+{
+    const QString field = toolbarField.trimmed().toUpper();
+    if (!dateField.isEmpty() || !SqlDialect::isPlainName(field) || !listColumns.contains(field))
+        return false;
+    dateField = field;
+    sdm.RunSql(QStringLiteral("UPDATE FORMLAR SET TARIHALANI=") + QuotedSql(field)
+               + QStringLiteral(" WHERE FORMADI=") + QuotedSql(formName));
+    return true;
+}
+
+bool FormDefinition::Remove(TFSDM &sdm, const QString &formName)
+{
+    const bool design
+        = sdm.RunSql(QStringLiteral("DELETE FROM FORMDETAY WHERE FORMADI=") + QuotedSql(formName));
+    const bool definition
+        = sdm.RunSql(QStringLiteral("DELETE FROM FORMLAR WHERE FORMADI=") + QuotedSql(formName));
+    return design && definition;
+}
+
+QList<QPair<QString, QString>> FormDefinition::LabelOverrides() const
+{
+    QList<QPair<QString, QString>> overrides;
+    for (const QString &pair : labels.split(u';', Qt::SkipEmptyParts)) {
+        const int eq = int(pair.indexOf(u'='));
+        if (eq > 0)
+            overrides << qMakePair(pair.left(eq).trimmed(), pair.mid(eq + 1));
+    }
+    return overrides;
+}
+
+QStringList FormDefinition::GroupTabs(TFSDM &sdm) const
+{
+    QStringList values;
+    if (SqlDialect::isPlainName(groupField) && !groupSql.isEmpty()) {
+        auto q = sdm.OpenSql(groupSql);
+        while (q && q->next())
+            values << q->value(0).toString();
+    }
+    return ListConditions::GroupTabs(groupField, values, groupTabs);
 }
 
 QString FormDefinition::ClassOf(TFSDM &sdm, const QString &formName)

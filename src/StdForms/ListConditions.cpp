@@ -4,6 +4,8 @@
 #include "SqlDialect.h"
 #include "SqlText.h"
 
+#include <QRegularExpression>
+
 bool ListConditions::DefaultDates(
     int tag, const QString &formName, const QDate &today, QDate *first, QDate *last)
 {
@@ -46,6 +48,57 @@ QString ListConditions::DateCondition(const SqlDialect &dialect,
                + dialect.dateLiteral(last.addDays(1)) + u')';
     return u'(' + name + QStringLiteral(" BETWEEN ") + dialect.dateLiteral(first)
            + QStringLiteral(" AND ") + dialect.dateLiteral(last) + u')';
+}
+
+QStringList ListConditions::GroupTabs(const QString &groupField,
+                                      const QStringList &queryValues,
+                                      const QString &tabLines)
+{
+    if (!SqlDialect::isPlainName(groupField))
+        return {};
+    QStringList tabs;
+    int n = 1;
+    for (const QString &value : queryValues)
+        tabs << QStringLiteral("&") + QString::number(n++) + u' ' + value;
+    if (tabs.isEmpty() && !tabLines.isEmpty())
+        tabs = tabLines.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    if (tabs.isEmpty())
+        return {};
+    tabs.prepend(QStringLiteral("&0 HEPSI"));
+    return tabs;
+}
+
+QString ListConditions::GroupTabCondition(const SqlDialect &dialect,
+                                          const QString &groupField,
+                                          const QString &tabText)
+{
+    if (!SqlDialect::isPlainName(groupField))
+        return QString();
+    const int blank = int(tabText.indexOf(u' '));
+    QString text = blank < 0 ? tabText : tabText.mid(blank + 1);
+    const bool unquoted = text.contains(QLatin1String("::"));
+    for (const char *cut : {":: ", ": "}) {
+        const int at = int(text.indexOf(QLatin1String(cut)));
+        if (at >= 0)
+            text = text.left(at);
+    }
+    text = text.trimmed();
+    if (text.startsWith(QLatin1String("HEPS")) || text.startsWith(QLatin1String("ALL")))
+        return QString();
+    const QString field = groupField.toUpper();
+    if (field == QLatin1String("TARIH")) {
+        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        return d.isValid() ? field + u'=' + dialect.dateLiteral(d) : QStringLiteral("1=0");
+    }
+    if (unquoted) {
+        // A "::" tab compares a number; anything else would be pasted into the SQL.
+        text.remove(u':');
+        text = text.trimmed();
+        bool ok = false;
+        text.toDouble(&ok);
+        return ok ? field + u'=' + text : QStringLiteral("1=0");
+    }
+    return field + u'=' + QuotedSql(text);
 }
 
 QStringList ListConditions::Codes(const QString &list)

@@ -10,9 +10,10 @@
 class SqlDialect;
 
 // The conditions a generic form's list adds to its data set besides the grid filter: the date
-// range of the date toolbar and the branch condition (the branches chosen in the branch
-// selector and the user's own branch list). Dates enter the text through the dialect's literal
-// builder and codes as quoted literals only, so nothing typed or stored reaches the SQL as text.
+// range of the date toolbar, the group tab and the branch condition (the branches chosen in
+// the branch selector and the user's own branch list). Dates enter the text through the
+// dialect's literal builder and codes as quoted literals only, so nothing typed or stored
+// reaches the SQL as text.
 class ListConditions
 {
 public:
@@ -31,6 +32,20 @@ public:
                                  ColumnKind kind,
                                  const QDate &first,
                                  const QDate &last);
+
+    // The group tabs of a list grouped by groupField: "&0 HEPSI" first, then "&n value" for
+    // each value the definition's tab query read, else the definition's own tab lines. Empty
+    // (no tab bar) when the field is not a plain column name or there is no tab.
+    static QStringList
+    GroupTabs(const QString &groupField, const QStringList &queryValues, const QString &tabLines);
+
+    // The condition a group tab adds: the tab's text after its number, up to a label after
+    // ": ", compared with the group field as a quoted text; a tab holding "::" compares a
+    // number, and the field TARIH a date (dd.MM.yyyy). A value that is not a number or a date
+    // matches nothing ("1=0"); the tab of all rows (HEPSI, ALL) adds nothing, and neither does
+    // a field that is not a plain column name.
+    static QString
+    GroupTabCondition(const SqlDialect &dialect, const QString &groupField, const QString &tabText);
 
     // The codes of a comma list (",A,B,", "A, B"), blanks around them and empty entries dropped.
     static QStringList Codes(const QString &list);

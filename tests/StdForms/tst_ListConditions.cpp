@@ -1,6 +1,6 @@
-// The date and branch conditions of a generic form's list as SQL text: default dates by tag,
-// the date range for date and date-time columns, the branch field of a list and the branch
-// condition with the user's own branch list.
+// The date, group tab and branch conditions of a generic form's list as SQL text: default dates
+// by tag, the date range for date and date-time columns, the tabs and the condition of each, the
+// branch field of a list and the branch condition with the user's own branch list.
 
 #include "ListConditions.h"
 #include "PostgresDialect.h"
@@ -91,6 +91,90 @@ private slots:
         const SqlDialect &dialect = postgres ? static_cast<const SqlDialect &>(pg) : sqlite;
         QCOMPARE(ListConditions::DateCondition(dialect, field, kind, first, QDate(2026, 12, 31)),
                  expected);
+    }
+
+    void groupTabs_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("queryValues");
+        QTest::addColumn<QString>("tabLines");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("numbered query values")
+            << "KATEGORI" << QStringList{"İçecek", "Tatlı"} << "A\nB"
+            << QStringList{"&0 HEPSI", "&1 İçecek", "&2 Tatlı"};
+        QTest::newRow("tab lines when the query reads nothing")
+            << "KATEGORI" << QStringList() << "&1 A: Ana\r\n\r\n&2 B"
+            << QStringList{"&0 HEPSI", "&1 A: Ana", "&2 B"};
+        QTest::newRow("no tabs, no bar") << "KATEGORI" << QStringList() << "" << QStringList();
+        QTest::newRow("no group field") << "" << QStringList{"A"} << "B" << QStringList();
+        QTest::newRow("not a column name")
+            << "KATEGORI) OR (1=1" << QStringList{"A"} << "" << QStringList();
+    }
+    void groupTabs()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, queryValues);
+        QFETCH(QString, tabLines);
+        QFETCH(QStringList, expected);
+        QCOMPARE(ListConditions::GroupTabs(field, queryValues, tabLines), expected);
+    }
+
+    void groupTabCondition_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text after the number") << false << "kategori"
+                                               << "&1 Ana Yemek"
+                                               << "KATEGORI='Ana Yemek'";
+        QTest::newRow("tab without a number") << false << "KATEGORI"
+                                              << "Tatlı"
+                                              << "KATEGORI='Tatlı'";
+        QTest::newRow("quote doubled") << false << "KATEGORI"
+                                       << "&2 Ali'nin"
+                                       << "KATEGORI='Ali''nin'";
+        QTest::newRow("label cut") << false << "KATEGORI"
+                                   << "&3 A: Ana yemekler"
+                                   << "KATEGORI='A'";
+        QTest::newRow("number") << false << "GRUPID"
+                                << "&4 12:: On iki"
+                                << "GRUPID=12";
+        QTest::newRow("number without a label") << false << "GRUPID"
+                                                << "&4 7.5::"
+                                                << "GRUPID=7.5";
+        QTest::newRow("not a number matches nothing") << false << "GRUPID"
+                                                      << "&5 1 OR 1=1:: x"
+                                                      << "1=0";
+        QTest::newRow("all rows") << false << "KATEGORI"
+                                  << "&0 HEPSI"
+                                  << "";
+        QTest::newRow("all rows in English") << false << "KATEGORI"
+                                             << "&0 ALL"
+                                             << "";
+        QTest::newRow("date sqlite") << false << "TARIH"
+                                     << "&1 14.12.2026"
+                                     << "TARIH='2026-12-14'";
+        QTest::newRow("date postgres") << true << "tarih"
+                                       << "&1 14.12.2026"
+                                       << "TARIH=DATE '2026-12-14'";
+        QTest::newRow("not a date matches nothing") << true << "TARIH"
+                                                    << "&1 32.12.2026"
+                                                    << "1=0";
+        QTest::newRow("field not a column name") << false << "A=A OR B"
+                                                 << "&1 x"
+                                                 << "";
+    }
+    void groupTabCondition()
+    {
+        QFETCH(bool, postgres);
+        QFETCH(QString, field);
+        QFETCH(QString, tab);
+        QFETCH(QString, expected);
+        SqliteDialect sqlite;
+        PostgresDialect pg;
+        const SqlDialect &dialect = postgres ? static_cast<const SqlDialect &>(pg) : sqlite;
+        QCOMPARE(ListConditions::GroupTabCondition(dialect, field, tab), expected);
     }
 
     void branchField_data()

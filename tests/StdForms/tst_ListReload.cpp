@@ -1,6 +1,6 @@
 // The list reload of the generic data form on both databases: the date toolbar limits the list
-// to a date range, the branch selector and the user's own branch list limit it by branch, and
-// a reload whose conditions did not change does not read the list again.
+// to a date range, a group tab to its group, the branch selector and the user's own branch list
+// limit it by branch, and a reload whose conditions did not change does not read the list again.
 
 #include "StdFormsFixture.h"
 
@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -241,6 +242,53 @@ private slots:
                      .toString(),
                  QStringLiteral("TARIH"));
         QCOMPARE(codes(&form), QStringList{"H3"});
+    }
+
+    void groupTabs_data() { TestStation::addBackendRows(); }
+    void groupTabs()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createHareket(sdm));
+        QVERIFY(addForm(sdm, QStringLiteral("FHareket"), QStringLiteral("HAREKET")));
+        QVERIFY(addForm(sdm, QStringLiteral("FHareketGun"), QStringLiteral("HAREKET")));
+        auto tabsOf = [&sdm](const QString &form, const QString &field, const QString &tabs) {
+            return exec(sdm.DB,
+                        QStringLiteral("UPDATE FORMLAR SET TABALAN=") + QuotedSql(field)
+                            + QStringLiteral(", TABS=") + QuotedSql(tabs)
+                            + QStringLiteral(" WHERE FORMADI=") + QuotedSql(form));
+        };
+        QVERIFY(tabsOf(QStringLiteral("FHareket"),
+                       QStringLiteral("KODU"),
+                       QStringLiteral("&1 H2\r\n&2 H4: dördüncü")));
+        QVERIFY(tabsOf(QStringLiteral("FHareketGun"),
+                       QStringLiteral("TARIH"),
+                       QStringLiteral("&1 14.12.2026\r\n&2 31.12.2026")));
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        auto click = [](TFStdDev *form, int tab) {
+            QTest::mouseClick(form->TabG, Qt::LeftButton, {}, form->TabG->tabRect(tab).center());
+            return codes(form);
+        };
+
+        TFStdDev *form = open(opener, QStringLiteral("FHareket"));
+        QVERIFY(form);
+        QVERIFY(form->TabG->isVisibleTo(form));
+        QCOMPARE(form->TabG->count(), 3);
+        QCOMPARE(form->TabG->tabText(0), QStringLiteral("&0 HEPSI"));
+        QCOMPARE(click(form, 2), QStringList{"H4"});
+        QCOMPARE(click(form, 1), QStringList{"H2"});
+        QCOMPARE(click(form, 0), (QStringList{"H1", "H2", "H3", "H4"}));
+        form->close();
+
+        form = open(opener, QStringLiteral("FHareketGun"));
+        QVERIFY(form);
+        QCOMPARE(click(form, 1), QStringList{"H3"});
+        QCOMPARE(click(form, 2), QStringList());
+        QVERIFY(st.ui.messages.isEmpty());
+        form->close();
     }
 
     void branchCode_data()

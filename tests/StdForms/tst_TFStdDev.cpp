@@ -1,6 +1,6 @@
 // The generic data form over a small table, offscreen on both databases: row limit, server
-// filter and sort, duplicate, delete with the foreign-key refusal, rights per action, and the
-// settings, log and caption forms built on it.
+// filter and sort, duplicate, delete with the foreign-key refusal, rights per action, the open
+// modes, and the settings, log and caption forms built on it.
 
 #include "StdFormsFixture.h"
 
@@ -235,6 +235,76 @@ private slots:
                                              : int(TFStdDev::ListPage));
         form->tDBG->Cancel();
         form->close();
+    }
+
+    void openInMode_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("rows"); // the codes of the stored rows listed
+        QTest::addColumn<bool>("told");        // "no such record" shown
+        const int list = TFStdDev::ListPage, record = TFStdDev::RecordPage,
+                  detail = TFStdDev::DetailPage;
+        const int browse = int(TDDSet::DataSetState::Browse),
+                  edit = int(TDDSet::DataSetState::Edit),
+                  insert = int(TDDSet::DataSetState::Insert);
+        for (const char *b : {"sqlite", "postgres"}) {
+            const QString n = QString::fromLatin1(b);
+            auto row = [&n](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(n + u' ' + QString::fromLatin1(name))) << n;
+            };
+            // The definition's own condition keeps K1 (TUTAR 1.5) out; its limit is 3 rows.
+            // mode, filter, page, state, rows, told
+            row("list") << 0 << "" << list << browse << QStringList{"K2", "K3", "K4"} << false;
+            row("list narrowed by the filter")
+                << 0 << "KODU<>'K3'" << list << browse << QStringList{"K2", "K4", "K5"} << false;
+            row("record found") << 1 << "KODU='K3'" << record << edit << QStringList{"K3"} << false;
+            row("record outside the definition's condition is a new one")
+                << 1 << "KODU='K1'" << record << insert << QStringList() << true;
+            row("new record reads nothing")
+                << -1 << "KODU='K3'" << record << insert << QStringList() << false;
+            row("detail") << 2 << "" << detail << browse << QStringList{"K2", "K3", "K4"} << false;
+            row("detail by a negative mode")
+                << -2 << "KODU='K4'" << detail << browse << QStringList{"K4"} << false;
+        }
+    }
+    void openInMode()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(int, mode);
+        QFETCH(QString, filter);
+        QFETCH(int, page);
+        QFETCH(int, state);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, told);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createKisi(sdm));
+        QVERIFY(exec(sdm.DB,
+                     QStringLiteral("UPDATE FORMLAR SET EFILTER='TUTAR>2' WHERE "
+                                    "FORMADI='FKisi'")));
+        TFStdDev form(sdm);
+        form.setObjectName(QStringLiteral("FKisi"));
+        form.OpenInMode(mode, filter);
+        QVERIFY(form.Initialized());
+        QCOMPARE(form.openMode, mode);
+        QCOMPARE(form.CurrentPage(), page);
+        QCOMPARE(int(form.tDBG->State()), state);
+        QStringList stored = column(&form, QStringLiteral("KODU"));
+        stored.removeAll(QString()); // the new record's row
+        QCOMPARE(stored, rows);
+        QCOMPARE(st.ui.messageTexts(),
+                 told ? QStringList{QStringLiteral(
+                     "Aradığınız kayıt olmadığından yeni kayıt açılacaktır!")}
+                      : QStringList());
+        if (page == TFStdDev::RecordPage && !rows.isEmpty())
+            QCOMPARE(qobject_cast<QLineEdit *>(form.Editor(QStringLiteral("KODU")))->text(),
+                     rows.first());
+        form.tDBG->Cancel();
     }
 
     void typedSecretsAreKeptAsHashes_data() { TestStation::addBackendRows(); }

@@ -121,62 +121,26 @@ void FormOpener::showOnStrip(QWidget *form)
     form->raise();
 }
 
-bool FormOpener::isUserDefinitionForm(const QString &formName)
+// Every opening passes the one gate of the form rights; the refusal is shown here.
+bool FormOpener::mayOpen(FormRights::Opening opening,
+                         const QString &formName,
+                         const QString &caption,
+                         int mode)
 {
-    // The group definitions carry levels and rights too: they are guarded like the users.
-    return formName == QLatin1String("FUser") || formName == QLatin1String("FUserGrup");
-}
-
-bool FormOpener::mayOpenStandard(TFStdDev *form, int mode)
-{
-    if (!m_sdm.securityActive)
+    const FormRights::OpenVerdict verdict
+        = m_sdm.formRights.OpenGate({opening, formName, caption, mode});
+    if (verdict.allowed)
         return true;
-    const QString caption = form->windowTitle();
-    if (mode == 0)
-        return m_sdm.HasListRight(m_sdm.rightsCode, caption);
-    return m_sdm.HasRefreshRight(m_sdm.rightsCode, caption)
-           || m_sdm.HasSelectRight(m_sdm.rightsCode, caption);
+    if (verdict.error)
+        m_sdm.ShowError(verdict.message);
+    else
+        m_sdm.ShowInfo(verdict.message);
+    return false;
 }
 
-void FormOpener::prepareMode(TFStdDev *form, int mode, const QString &filter)
+bool FormOpener::mayOpen(QWidget *form, FormRights::Opening opening, int mode)
 {
-    form->openMode = mode;
-    form->Initialize();
-    TDDSet *set = form->tDBG;
-    auto joinFilter = [&]() {
-        if (filter.trimmed().isEmpty())
-            return;
-        set->eFilter = set->eFilter.trimmed().isEmpty()
-                           ? filter
-                           : set->eFilter + QStringLiteral(" AND ") + filter;
-        set->Close();
-        set->SetCommandText(QString());
-        form->ReloadList();
-        if (!set->Active())
-            set->Open();
-    };
-    if (mode == -1) {
-        set->eFilter = QStringLiteral("1=0");
-        set->Close();
-        set->SetCommandText(QString());
-        set->Open();
-        set->Append();
-        form->ShowPage(TFStdDev::RecordPage);
-        return;
-    }
-    if (mode == 1) {
-        joinFilter();
-        if (set->IsEmpty()) {
-            m_sdm.ShowInfo(QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
-            set->Append();
-        } else if (set->CanModify()) {
-            set->Edit();
-        }
-        form->ShowPage(TFStdDev::RecordPage);
-        return;
-    }
-    joinFilter();
-    form->ShowPage(qAbs(mode) == 2 ? TFStdDev::DetailPage : TFStdDev::ListPage);
+    return mayOpen(opening, form->objectName(), form->windowTitle(), mode);
 }
 
 int FormOpener::OpenForm(const QString &className, int mode, bool modal, const QString &filter)
@@ -206,36 +170,16 @@ int FormOpener::OpenForm(const QString &className, int mode, bool modal, const Q
     }
     if (form->objectName().isEmpty() || form->objectName() == QLatin1String("FStdDev"))
         form->setObjectName(formName);
-    if (isUserDefinitionForm(form->objectName()) && m_sdm.userLevel < 5) {
-        // However it is opened, the user and group definitions need the level.
+    auto *std = qobject_cast<TFStdDev *>(form);
+    const auto opening = std ? FormRights::Opening::GenericForm : FormRights::Opening::Window;
+    if (!mayOpen(form, opening, mode)) {
         delete form;
-        m_sdm.ShowError(FormRights::userDefinitionLevelError);
         return 0;
     }
-    auto *std = qobject_cast<TFStdDev *>(form);
-    bool allowed = true;
     if (std) {
         std->modalOpen = modal || !tabMode;
-        allowed = mayOpenStandard(std, mode);
-    } else {
-        if (m_sdm.securityActive)
-            allowed = m_sdm.HasRefreshRight(m_sdm.rightsCode, form->windowTitle());
-        else
-            m_sdm.RecordFormName(form->windowTitle());
+        std->OpenInMode(mode, filter);
     }
-    if (!allowed) {
-        const QString message = m_sdm.noRightMessage.isEmpty()
-                                    ? m_sdm.currentUser
-                                          + QStringLiteral(" Kodlu Grup veya Kullanıcının ")
-                                          + form->windowTitle()
-                                          + QStringLiteral(" Formunu Açma Yetkisi Yok")
-                                    : m_sdm.noRightMessage;
-        delete form;
-        m_sdm.ShowInfo(message);
-        return 0;
-    }
-    if (std)
-        prepareMode(std, mode, filter);
     if (!tabMode) {
         int result = 0;
         if (auto *dialog = qobject_cast<QDialog *>(form))
@@ -247,9 +191,12 @@ int FormOpener::OpenForm(const QString &className, int mode, bool modal, const Q
     return 0;
 }
 
-int FormOpener::ShowFormModal(const QString &className, int page)
+int FormOpener::ShowFormModal(const QString &className,
+                              int page,
+                              const QString &argument,
+                              QWidget *parent)
 {
-    QObject *created = registry.Create(className, m_sdm);
+    QObject *created = registry.Create(className, m_sdm, argument);
     auto *dialog = qobject_cast<QDialog *>(created);
     if (!dialog) {
         delete created;
@@ -257,6 +204,8 @@ int FormOpener::ShowFormModal(const QString &className, int page)
                         + className);
         return 0;
     }
+    if (parent)
+        dialog->setParent(parent, dialog->windowFlags());
     if (dialog->objectName().isEmpty() || dialog->objectName() == QLatin1String("FStdDev"))
         dialog->setObjectName(FormRegistry::FormNameOf(className));
     return ShowFormModal(dialog, page);
@@ -265,19 +214,11 @@ int FormOpener::ShowFormModal(const QString &className, int page)
 int FormOpener::ShowFormModal(QDialog *form, int page)
 {
     std::unique_ptr<QDialog> owner(form);
-    const bool userDefinitions = isUserDefinitionForm(form->objectName());
     // Simple dialogs check the open right here; generic forms apply their rights per action.
-    const bool checkOpen = qobject_cast<TFSimple *>(form) != nullptr;
-    const QString refusal = m_sdm.formRights.ModalOpenRefusal(form->windowTitle(), page,
-                                                               userDefinitions, checkOpen);
-    if (refusal == FormRights::userDefinitionLevelError) {
-        m_sdm.ShowError(refusal);
+    const auto opening = qobject_cast<TFSimple *>(form) ? FormRights::Opening::ModalDialog
+                                                        : FormRights::Opening::ModalForm;
+    if (!mayOpen(form, opening, page))
         return 0;
-    }
-    if (!refusal.isEmpty()) {
-        m_sdm.ShowInfo(refusal);
-        return 0;
-    }
     if (auto *std = qobject_cast<TFStdDev *>(form)) {
         std->modalOpen = true;
         std->Initialize();
@@ -294,17 +235,8 @@ void FormOpener::OpenDefinedForm(const QString &requested, int mode)
     TabStrip();
     if (activateExisting(name))
         return;
-    if (m_sdm.securityActive) {
-        const bool allowed = mode == 0 ? m_sdm.HasListRight(m_sdm.rightsCode, name)
-                                       : (m_sdm.HasRefreshRight(m_sdm.rightsCode, name)
-                                          || m_sdm.HasSelectRight(m_sdm.rightsCode, name));
-        if (!allowed) {
-            m_sdm.ShowInfo(m_sdm.noRightMessage.isEmpty()
-                               ? name + QStringLiteral(" Adlı Formu Açma Yetkiniz Yok")
-                               : m_sdm.noRightMessage);
-            return;
-        }
-    }
+    if (!mayOpen(FormRights::Opening::DefinedForm, name, name, mode))
+        return;
     FormDefinition d;
     if (!FormDefinition::Read(m_sdm, name, &d)) {
         m_sdm.ShowInfo(QStringLiteral("Form Adını ") + name
@@ -318,7 +250,7 @@ void FormOpener::OpenDefinedForm(const QString &requested, int mode)
     form->setObjectName(name);
     form->setWindowTitle(d.caption.isEmpty() ? name : d.caption);
     form->modalOpen = false;
-    prepareMode(form, mode, QString());
+    form->OpenInMode(mode);
     m_sdm.RecordFormName(form->windowTitle());
     showOnStrip(form);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormRegistry.h"
+#include "FormRights.h"
 #include "FormService.h"
 
 #include <QHash>
@@ -11,7 +12,6 @@ class QDialog;
 class QTabWidget;
 class QWidget;
 class TFSDM;
-class TFStdDev;
 
 // The openers of the back-office windows: a registered class by name, a FORMLAR definition
 // on a generic form, a throw-away list over a table. Non-modal windows get a tab on the strip
@@ -33,8 +33,12 @@ public:
     int OpenForm(const QString &className, int mode = 0, bool modal = false,
                  const QString &filter = QString());
     // Creates a form of the class and shows it modally behind the level gate and the open
-    // right; the form is freed afterwards.
-    int ShowFormModal(const QString &className, int page = 0);
+    // right; the form is freed afterwards. argument: the text the class is created for (the
+    // rights editor: the caption whose rights it edits); parent: the window it belongs to.
+    int ShowFormModal(const QString &className,
+                      int page = 0,
+                      const QString &argument = QString(),
+                      QWidget *parent = nullptr);
     int ShowFormModal(QDialog *form, int page = 0);
 
     int OpenFormByName(const QString &name, int mode) override;
@@ -48,12 +52,10 @@ public:
 
     void PCFormsChange(int index);
 
-    // The user and group definitions, which need user level 5.
-    static bool isUserDefinitionForm(const QString &formName);
-
 private:
-    bool mayOpenStandard(TFStdDev *form, int mode);
-    void prepareMode(TFStdDev *form, int mode, const QString &filter);
+    bool
+    mayOpen(FormRights::Opening opening, const QString &formName, const QString &caption, int mode);
+    bool mayOpen(QWidget *form, FormRights::Opening opening, int mode);
     void showOnStrip(QWidget *form);
     bool activateExisting(const QString &formName);
     void removeTab(const QString &formName);

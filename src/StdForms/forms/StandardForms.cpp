@@ -8,6 +8,7 @@
 #include "TFTableEdit.h"
 #include "TFUser.h"
 #include "TFUserGrup.h"
+#include "TFYetkiT.h"
 
 namespace StandardForms {
 
@@ -27,6 +28,10 @@ void RegisterAll(FormRegistry &registry)
                       [](TFSDM &sdm) -> QObject * { return new TFUser(sdm); });
     registry.Register(QStringLiteral("TFUserGrup"),
                       [](TFSDM &sdm) -> QObject * { return new TFUserGrup(sdm); });
+    // The rights editor of one form's caption; without one, of every form.
+    registry.Register(
+        QStringLiteral("TFYetkiT"),
+        [](TFSDM &sdm, const QString &caption) -> QObject * { return new TFYetkiT(sdm, caption); });
 }
 
 } // namespace StandardForms

@@ -1,13 +1,12 @@
 #include "TFStdDev.h"
 
 #include "ColumnLayoutStore.h"
+#include "FormOpener.h"
 #include "RecordRules.h"
 #include "SqlText.h"
 #include "TDDSet.h"
 #include "TDDSetTableModel.h"
-#include "FormOpener.h"
 #include "TFSDM.h"
-#include "TFYetkiT.h"
 
 #include <QAction>
 #include <QApplication>
@@ -441,36 +440,63 @@ void TFStdDev::Initialize()
     }
 }
 
+void TFStdDev::OpenInMode(int mode, const QString &filter)
+{
+    openMode = mode;
+    Initialize();
+    if (mode == -1) {
+        // A new record on an empty list: nothing is read.
+        tDBG->eFilter = QStringLiteral("1=0");
+        tDBG->Close();
+        tDBG->SetCommandText(QString());
+        tDBG->Open();
+        tDBG->Append();
+        ShowPage(RecordPage);
+        return;
+    }
+    if (!filter.trimmed().isEmpty()) {
+        tDBG->eFilter = tDBG->eFilter.trimmed().isEmpty()
+                            ? filter
+                            : tDBG->eFilter + QStringLiteral(" AND ") + filter;
+        tDBG->Close();
+        tDBG->SetCommandText(QString());
+        ReloadList();
+        if (!tDBG->Active())
+            tDBG->Open();
+    }
+    if (mode == 1) {
+        if (tDBG->IsEmpty()) {
+            m_sdm.ShowInfo(QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
+            tDBG->Append();
+        } else if (tDBG->CanModify()) {
+            tDBG->Edit();
+        }
+        ShowPage(RecordPage);
+        return;
+    }
+    ShowPage(qAbs(mode) == 2 ? DetailPage : ListPage);
+}
+
 void TFStdDev::readDefinition()
 {
-    FormDefinition d;
-    if (!useDefinition) {
-        d.formName = objectName();
-        d.caption = windowTitle();
-        d.maxRecords = m_sdm.listRowLimit;
-    } else if (!FormDefinition::Read(m_sdm, objectName(), &d)) {
-        // First opening: the form writes its own definition from what it was built with.
-        d.formName = objectName();
-        d.caption = windowTitle();
-        d.windowState = 1;
-        d.maxRecords = m_sdm.listRowLimit;
-        d.listEditable = DBG->editTriggers() != QAbstractItemView::NoEditTriggers;
-        d.detailEditable = DBD->editTriggers() != QAbstractItemView::NoEditTriggers;
-        d.tableName = tDBG->eTableName;
-        d.filter = tDBG->eFilter;
-        d.columns = tDBG->eColumns;
-        d.order = tDBG->eOrder;
-        d.width = width();
-        d.height = height();
-        d.Insert(m_sdm);
-        FormDefinition::Read(m_sdm, objectName(), &d);
-        if (d.formName.isEmpty()) {
-            d.formName = objectName();
-            d.caption = windowTitle();
-            d.maxRecords = m_sdm.listRowLimit;
-        }
+    FormDefinition built;
+    built.formName = objectName();
+    built.caption = windowTitle();
+    built.maxRecords = m_sdm.listRowLimit;
+    if (useDefinition) {
+        built.listEditable = DBG->editTriggers() != QAbstractItemView::NoEditTriggers;
+        built.detailEditable = DBD->editTriggers() != QAbstractItemView::NoEditTriggers;
+        built.tableName = tDBG->eTableName;
+        built.filter = tDBG->eFilter;
+        built.columns = tDBG->eColumns;
+        built.order = tDBG->eOrder;
+        built.width = width();
+        built.height = height();
+        definition = FormDefinition::ReadOrInsert(m_sdm, built);
+    } else {
+        definition = built;
     }
-    definition = d;
+    const FormDefinition &d = definition;
     if (tDBG->eTableName.isEmpty() && tDBG->CommandText().isEmpty() && !d.tableName.isEmpty()) {
         // A table named by the definition is checked against the catalog.
         tDBG->SetTableNameFromOutside(d.tableName);
@@ -484,28 +510,14 @@ void TFStdDev::readDefinition()
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (d.width > 100 && d.height > 100)
         resize(d.width, d.height);
-    if (definition.listTitle.isEmpty())
-        definition.listTitle = windowTitle();
-    if (definition.recordTitle.isEmpty())
-        definition.recordTitle = windowTitle();
-    if (definition.detailTitle.isEmpty())
-        definition.detailTitle = windowTitle();
-    if (definition.maxRecords <= 0)
-        definition.maxRecords = m_sdm.listRowLimit;
+    definition.FillDefaults(windowTitle(), m_sdm.listRowLimit);
     if (d.listEditable)
         DBG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     if (d.detailEditable)
         DBD->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    // A form built with a date toolbar names its date field in the toolbar's caption; a
-    // definition without one takes it when the list has that field.
-    const QString toolbarField = PStdT->windowTitle().trimmed().toUpper();
-    if (d.dateField.isEmpty() && useDefinition && SqlDialect::isPlainName(toolbarField)
-        && listColumns().contains(toolbarField)) {
-        d.dateField = toolbarField;
-        definition.dateField = toolbarField;
-        m_sdm.RunSql(QStringLiteral("UPDATE FORMLAR SET TARIHALANI=") + QuotedSql(toolbarField)
-                     + QStringLiteral(" WHERE FORMADI=") + QuotedSql(d.formName));
-    }
+    // A form built with a date toolbar names its date field in the toolbar's caption.
+    if (useDefinition && d.dateField.isEmpty())
+        definition.AdoptDateField(m_sdm, PStdT->windowTitle(), listColumns());
     if (!d.dateField.isEmpty() && SqlDialect::isPlainName(d.dateField)) {
         PStdT->show();
         QDate first, last;
@@ -519,35 +531,19 @@ void TFStdDev::readDefinition()
         && SqlDialect::isPlainName(d.masterKey)) {
         TDBD->SetTableNameFromOutside(d.detailTable);
     }
-    // Caption overrides: "component=text;" pairs.
-    for (const QString &pair : d.labels.split(u';', Qt::SkipEmptyParts)) {
-        const int eq = int(pair.indexOf(u'='));
-        if (eq <= 0)
-            continue;
-        if (auto *label = findChild<QLabel *>(pair.left(eq).trimmed()))
-            label->setText(pair.mid(eq + 1));
+    for (const auto &[component, text] : d.LabelOverrides()) {
+        if (auto *label = findChild<QLabel *>(component))
+            label->setText(text);
     }
     mnuFormCaption->setText(definition.listTitle);
 }
 
 void TFStdDev::buildGroupTabs()
 {
-    if (definition.groupField.isEmpty() || !SqlDialect::isPlainName(definition.groupField))
-        return;
-    QStringList tabs;
-    if (!definition.groupSql.isEmpty()) {
-        auto q = m_sdm.OpenSql(definition.groupSql);
-        int n = 1;
-        while (q && q->next())
-            tabs << QStringLiteral("&") + QString::number(n++) + u' ' + q->value(0).toString();
-    }
-    if (tabs.isEmpty() && !definition.groupTabs.isEmpty())
-        tabs = definition.groupTabs.split(QRegularExpression(QStringLiteral("[\r\n]+")),
-                                          Qt::SkipEmptyParts);
+    const QStringList tabs = definition.GroupTabs(m_sdm);
     if (tabs.isEmpty())
         return;
     const QSignalBlocker block(TabG);
-    TabG->addTab(QStringLiteral("&0 HEPSI"));
     for (const QString &t : tabs)
         TabG->addTab(t);
     TabG->show();
@@ -557,36 +553,8 @@ void TFStdDev::TabGChange(int index)
 {
     if (index < 0)
         return;
-    QString text = TabG->tabText(index);
-    const int blank = int(text.indexOf(u' '));
-    text = blank < 0 ? text : text.mid(blank + 1);
-    const bool unquoted = text.contains(QLatin1String("::"));
-    for (const char *cut : {":: ", ": "}) {
-        const int at = int(text.indexOf(QLatin1String(cut)));
-        if (at >= 0)
-            text = text.left(at);
-    }
-    text = text.trimmed();
-    const QString field = definition.groupField.toUpper();
-    if (text.startsWith(QLatin1String("HEPS")) || text.startsWith(QLatin1String("ALL"))) {
-        SetGroupCondition(QString());
-        return;
-    }
-    if (field == QLatin1String("TARIH")) {
-        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-        SetGroupCondition(d.isValid() ? field + u'=' + m_sdm.SqlDateLiteral(d)
-                                      : QStringLiteral("1=0"));
-        return;
-    }
-    if (unquoted) {
-        // A "::" tab compares a number; anything else would be pasted into the SQL.
-        text.remove(QLatin1String(":"));
-        bool ok = false;
-        text.trimmed().toDouble(&ok);
-        SetGroupCondition(ok ? field + u'=' + text.trimmed() : QStringLiteral("1=0"));
-        return;
-    }
-    SetGroupCondition(field + u'=' + QuotedSql(text));
+    SetGroupCondition(ListConditions::GroupTabCondition(
+        m_sdm.DB.dialect(), definition.groupField, TabG->tabText(index)));
 }
 
 void TFStdDev::SetGroupCondition(const QString &condition)
@@ -1282,8 +1250,7 @@ void TFStdDev::AFormSilExecute()
         return;
     if (!m_sdm.AskYesNo(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
         return;
-    m_sdm.RunSql(QStringLiteral("DELETE FROM FORMDETAY WHERE FORMADI=") + QuotedSql(objectName()));
-    m_sdm.RunSql(QStringLiteral("DELETE FROM FORMLAR WHERE FORMADI=") + QuotedSql(objectName()));
+    FormDefinition::Remove(m_sdm, objectName());
     if (m_sdm.AskYesNo(QStringLiteral("Kolon Tasarımları da Silinsin mi ?")))
         ColumnLayoutStore(m_sdm, objectName()).Reset();
     m_sdm.ShowInfo(QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız"));
@@ -1316,15 +1283,9 @@ void TFStdDev::AYetkilerExecute()
     // Rights definitions are administrative: the system password comes first.
     if (!m_sdm.AskSystemPassword())
         return;
-    auto *rightsForm = new TFYetkiT(m_sdm, windowTitle(), this);
-    if (auto *opener = dynamic_cast<FormOpener *>(m_sdm.forms)) {
-        opener->ShowFormModal(rightsForm);
-        return;
-    }
-    std::unique_ptr<TFYetkiT> owner(rightsForm);
-    rightsForm->modalOpen = true;
-    rightsForm->Initialize();
-    rightsForm->exec();
+    // The rights editor is a window class of its own: the openers create it by name.
+    if (auto *opener = dynamic_cast<FormOpener *>(m_sdm.forms))
+        opener->ShowFormModal(QStringLiteral("TFYetkiT"), ListPage, windowTitle(), this);
 }
 
 // ---------------------------------------------------------------------------------------------

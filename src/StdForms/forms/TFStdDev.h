@@ -44,6 +44,10 @@ public:
     // rights. Run once by the openers; subclasses set their table and columns before it.
     void Initialize();
     bool Initialized() const { return m_initialized; }
+    // Initializes the form and puts it into an open mode: 0 the list, 1 the record the filter
+    // finds (a new record when it finds none), -1 a new record, 2 or -2 the detail page. The
+    // filter is added to the list's base condition.
+    void OpenInMode(int mode, const QString &filter = QString());
 
     // Pages.
     enum Page { ListPage = 0, RecordPage = 1, DetailPage = 2 };

@@ -7,7 +7,8 @@ class CheckToggleDelegate;
 
 // "Yetki Tanımlama": the rights rows (USERD) of one form's caption and of its menu, for every
 // user and group; a click on a right toggles it in all selected rows. Opened from a generic
-// form's "Form Yetki Tanımları" behind the system password.
+// form's "Form Yetki Tanımları" behind the system password, created by the openers by its class
+// name with the caption.
 class TFYetkiT : public TFStdDev
 {
     Q_OBJECT

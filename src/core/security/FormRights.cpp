@@ -153,6 +153,55 @@ QString FormRights::ModalOpenRefusal(const QString &caption, int page, bool user
     return allowed ? QString() : OpenRefusalMessage(caption);
 }
 
+bool FormRights::IsUserDefinitionForm(const QString &formName)
+{
+    // The group definitions carry levels and rights too: they are guarded like the users.
+    return formName == QLatin1String("FUser") || formName == QLatin1String("FUserGrup");
+}
+
+FormRights::OpenVerdict FormRights::OpenGate(const OpenRequest &request)
+{
+    OpenVerdict verdict;
+    auto refuse = [&verdict](const QString &message, bool error) {
+        verdict.allowed = false;
+        verdict.message = message;
+        verdict.error = error;
+        return verdict;
+    };
+    const bool userDefinitions = IsUserDefinitionForm(request.formName);
+    if (request.opening == Opening::ModalDialog || request.opening == Opening::ModalForm) {
+        const QString refusal = ModalOpenRefusal(request.caption,
+                                                 request.mode,
+                                                 userDefinitions,
+                                                 request.opening == Opening::ModalDialog);
+        return refusal.isEmpty() ? verdict : refuse(refusal, refusal == userDefinitionLevelError);
+    }
+    // A definition opened by name is always a plain generic form, never the user or group
+    // window, so only the window classes meet the level gate.
+    if (request.opening != Opening::DefinedForm && userDefinitions && m_sdm.userLevel < 5)
+        return refuse(userDefinitionLevelError, true);
+    const QString &caption = request.caption;
+    if (!m_sdm.securityActive) {
+        if (request.opening == Opening::Window)
+            RecordFormName(caption);
+        return verdict;
+    }
+    const QString &code = m_sdm.rightsCode;
+    const bool allowed = request.opening == Opening::Window ? HasRefreshRight(code, caption)
+                         : request.mode == 0
+                             ? HasListRight(code, caption)
+                             : HasRefreshRight(code, caption) || HasSelectRight(code, caption);
+    if (allowed)
+        return verdict;
+    if (!m_sdm.noRightMessage.isEmpty())
+        return refuse(m_sdm.noRightMessage, false);
+    if (request.opening == Opening::DefinedForm)
+        return refuse(caption + QStringLiteral(" Adlı Formu Açma Yetkiniz Yok"), false);
+    return refuse(m_sdm.currentUser + QStringLiteral(" Kodlu Grup veya Kullanıcının ") + caption
+                      + QStringLiteral(" Formunu Açma Yetkisi Yok"),
+                  false);
+}
+
 void FormRights::RecordFormName(const QString &caption)
 {
     if (!m_session.recordFormNames || caption.trimmed().isEmpty())

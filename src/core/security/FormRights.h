@@ -58,6 +58,37 @@ public:
     static inline const QString userDefinitionLevelError
         = QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır");
 
+    // How an opener opens a form; each way asks its own rights and words its own refusal.
+    enum class Opening {
+        GenericForm, // a generic data form of a registered class
+        Window,      // any other registered window class
+        DefinedForm, // a FORMLAR definition opened by its name on a generic form
+        ModalDialog, // a simple dialog shown modally
+        ModalForm,   // any other form shown modally (a generic form applies rights per action)
+    };
+    struct OpenRequest
+    {
+        Opening opening = Opening::GenericForm;
+        QString formName; // the form's name (objectName), e.g. "FUser"
+        QString caption;  // the caption the rights rows name; a defined form's name
+        int mode = 0;     // the open mode (0 list, 1 record, -1 new, 2 detail); modal: the page
+    };
+    struct OpenVerdict
+    {
+        bool allowed = true;
+        QString message;    // the refusal to show
+        bool error = false; // shown as an error (the level gate), else as information
+    };
+    // The one gate of every opener. With the security system on, a list (mode 0) needs the
+    // list right and any other mode the refresh or the select right; other window classes need
+    // the refresh right. The user and group windows need user level 5 whatever the security
+    // system says (a definition opened by name is a plain generic form). A modal opening is
+    // gated by ModalOpenRefusal. With the security system off the caption of a window class is
+    // recorded for Users.Cfg.
+    OpenVerdict OpenGate(const OpenRequest &request);
+    // The user and group definitions, which need user level 5.
+    static bool IsUserDefinitionForm(const QString &formName);
+
 private:
     enum class Right { List, Refresh, Select };
     bool hasRight(const QString &code, const QString &caption, Right right);

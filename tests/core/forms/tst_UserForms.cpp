@@ -554,32 +554,37 @@ private slots:
         form.AYetkiler->trigger();
         QCOMPARE(st.ui.messageTexts(),
                  QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
-        // The right one opens the rights of this caption, with and without the openers.
-        for (bool withOpener : {false, true}) {
-            std::unique_ptr<FormOpener> opener;
-            if (withOpener)
-                opener = std::make_unique<FormOpener>(sdm);
-            st.ui.clear();
-            st.ui.answer(QStringLiteral("s3"));
-            QString caption;
-            int rows = -1;
-            onModal(
-                [&](QWidget *w) {
-                    auto *editor = qobject_cast<TFYetkiT *>(w);
-                    QVERIFY(editor);
-                    caption = editor->FormCaption();
-                    rows = editor->tDBG->RecordCount();
-                },
-                &seen);
-            form.AYetkiler->trigger();
-            QVERIFY(seen);
-            QCOMPARE(caption, kasa);
-            QCOMPARE(rows, 1);
-            QVERIFY(st.ui.messages.isEmpty());
-        }
-        // Its "Kullanıcı Tanımları Formu" goes through the level gate of the user form.
+        // The rights editor is created by the openers: without them the right password opens
+        // nothing.
+        st.ui.clear();
+        st.ui.answer(QStringLiteral("s3"));
+        form.AYetkiler->trigger();
+        QVERIFY(st.ui.unexpected.isEmpty());
+        QVERIFY(st.ui.messages.isEmpty());
+        // Through the openers the right one opens the rights of this caption, over the form.
         FormOpener opener(sdm);
         StandardForms::RegisterAll(opener.registry);
+        st.ui.clear();
+        st.ui.answer(QStringLiteral("s3"));
+        QString caption;
+        int rows = -1;
+        QWidget *over = nullptr;
+        onModal(
+            [&](QWidget *w) {
+                auto *editor = qobject_cast<TFYetkiT *>(w);
+                QVERIFY(editor);
+                caption = editor->FormCaption();
+                rows = editor->tDBG->RecordCount();
+                over = editor->parentWidget();
+            },
+            &seen);
+        form.AYetkiler->trigger();
+        QVERIFY(seen);
+        QCOMPARE(caption, kasa);
+        QCOMPARE(rows, 1);
+        QCOMPARE(over, &form);
+        QVERIFY(st.ui.messages.isEmpty());
+        // Its "Kullanıcı Tanımları Formu" goes through the level gate of the user form.
         TFYetkiT editor(sdm, kasa);
         editor.Initialize();
         st.ui.clear();

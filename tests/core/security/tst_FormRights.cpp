@@ -1,5 +1,5 @@
-// Back-office form rights: USERD rows, the level fallback, the tools menu, the modal gate,
-// Users.Cfg and the named passwords, on both databases.
+// Back-office form rights: USERD rows, the level fallback, the tools menu, the open gate of
+// every opener, Users.Cfg and the named passwords, on both databases.
 
 #include "PasswordHash.h"
 #include "SqlText.h"
@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(FormRights::Opening)
 
 namespace {
 
@@ -174,6 +176,139 @@ private slots:
                               false}));
         QCOMPARE(st.ui.status[0],
                  QStringLiteral("User : S    Form : Stok  ve  Stok Menu "));
+    }
+
+    void openGate_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<FormRights::Opening>("opening");
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("security");
+        QTest::addColumn<int>("level");
+        // The caption's USERD row: LISTE, EKLE, YENILE, SIL, SEC, COGALT, YAZDIR, RAPOR, DETAY;
+        // empty for none.
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("refusal"); // empty: it opens
+        QTest::addColumn<bool>("error");
+        using O = FormRights::Opening;
+        const QString noRight = QStringLiteral("ALI Kodlu Grup veya Kullanıcının Stok Kartları "
+                                               "Formunu Açma Yetkisi Yok");
+        const QString modalNoRight = QStringLiteral("KASA Kodlu Grup veya Kullanicinin Stok "
+                                                    "Kartları Formunu Acma Yetkisi Yok");
+        const QString definedNoRight = QStringLiteral("Stok Kartları Adlı Formu Açma Yetkiniz Yok");
+        const QString level = FormRights::userDefinitionLevelError;
+        const QString none;
+        for (const char *b : {"sqlite", "postgres"}) {
+            const QString n = QString::fromLatin1(b);
+            auto row = [&n](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(n + u' ' + QString::fromLatin1(name))) << n;
+            };
+            // opening, form, mode, security, level, USERD row, refusal, error
+            row("list without a row at level 1")
+                << O::GenericForm << "FStok" << 0 << true << 1 << "" << none << false;
+            row("list without a row at level 0")
+                << O::GenericForm << "FStok" << 0 << true << 0 << "" << noRight << false;
+            row("list refused by the row")
+                << O::GenericForm << "FStok" << 0 << true << 7 << "011111111" << noRight << false;
+            row("record by the refresh right")
+                << O::GenericForm << "FStok" << 1 << true << 0 << "001000000" << none << false;
+            row("record by the select right")
+                << O::GenericForm << "FStok" << 1 << true << 0 << "000010000" << none << false;
+            row("record without either")
+                << O::GenericForm << "FStok" << 1 << true << 7 << "100000000" << noRight << false;
+            row("new record without a row at level 2")
+                << O::GenericForm << "FStok" << -1 << true << 2 << "" << noRight << false;
+            row("new record without a row at level 3")
+                << O::GenericForm << "FStok" << -1 << true << 3 << "" << none << false;
+            row("detail is not the list")
+                << O::GenericForm << "FStok" << 2 << true << 7 << "100000000" << noRight << false;
+            row("security off") << O::GenericForm << "FStok" << 0 << false << 0 << "000000000"
+                                << none << false;
+            row("window asks the refresh right for its list")
+                << O::Window << "FStok" << 0 << true << 7 << "100000000" << noRight << false;
+            row("window with the refresh right")
+                << O::Window << "FStok" << 0 << true << 0 << "001000000" << none << false;
+            row("defined form names itself") << O::DefinedForm << "FStok" << 0 << true << 7
+                                             << "011111111" << definedNoRight << false;
+            row("defined form by the select right")
+                << O::DefinedForm << "FStok" << 1 << true << 0 << "000010000" << none << false;
+            row("user form below level 5")
+                << O::GenericForm << "FUser" << 0 << false << 4 << "" << level << true;
+            row("group window below level 5 despite its row")
+                << O::Window << "FUserGrup" << 0 << true << 4 << "111111111" << level << true;
+            row("user form at level 5")
+                << O::GenericForm << "FUser" << 0 << false << 5 << "" << none << false;
+            row("simple dialog without the list right")
+                << O::ModalDialog << "FStok" << 0 << true << 7 << "011111111" << modalNoRight
+                << false;
+            row("simple dialog page 1 needs the refresh right")
+                << O::ModalDialog << "FStok" << 1 << true << 7 << "100000000" << modalNoRight
+                << false;
+            row("modal generic form applies rights per action")
+                << O::ModalForm << "FStok" << 0 << true << 0 << "000000000" << none << false;
+            row("modal user form below level 5")
+                << O::ModalForm << "FUser" << 0 << false << 4 << "" << level << true;
+        }
+    }
+    void openGate()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(FormRights::Opening, opening);
+        QFETCH(QString, formName);
+        QFETCH(int, mode);
+        QFETCH(bool, security);
+        QFETCH(int, level);
+        QFETCH(QString, row);
+        QFETCH(QString, refusal);
+        QFETCH(bool, error);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        sdm.securityActive = security;
+        sdm.userLevel = level;
+        sdm.currentUser = QStringLiteral("ALI");
+        sdm.rightsCode = QStringLiteral("KASA");
+        const QString caption = QStringLiteral("Stok Kartları");
+        if (!row.isEmpty()) {
+            QList<int> rights;
+            for (QChar c : row)
+                rights << c.digitValue();
+            addRights(sdm, sdm.rightsCode, caption, rights);
+        }
+        const auto verdict = sdm.formRights.OpenGate({opening, formName, caption, mode});
+        QCOMPARE(verdict.allowed, refusal.isEmpty());
+        QCOMPARE(verdict.message, refusal);
+        QCOMPARE(verdict.error, error);
+        // The custom refusal text replaces every refusal but the level gate's.
+        sdm.noRightMessage = QStringLiteral("Yetkiniz yok, müdüre başvurun");
+        const auto custom = sdm.formRights.OpenGate({opening, formName, caption, mode});
+        QCOMPARE(custom.allowed, refusal.isEmpty());
+        QCOMPARE(custom.message, refusal.isEmpty() || error ? refusal : sdm.noRightMessage);
+        QVERIFY(st.ui.messages.isEmpty()); // the gate decides; the opener shows
+    }
+
+    void openGateRecordsWindowCaptions()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        sdm.recordFormNames = true;
+        // With the security system off a window class's caption is still offered for rights;
+        // a generic form's is offered when its rights are applied.
+        using O = FormRights::Opening;
+        for (O opening : {O::GenericForm, O::DefinedForm, O::ModalForm})
+            QVERIFY(sdm.formRights
+                        .OpenGate(
+                            {opening, QStringLiteral("FStok"), QStringLiteral("Stok Kartları"), 0})
+                        .allowed);
+        QVERIFY(!QFile::exists(st.path(QStringLiteral("Users.Cfg"))));
+        QVERIFY(sdm.formRights
+                    .OpenGate({O::Window, QStringLiteral("FLog"), QStringLiteral("Log Listesi"), 0})
+                    .allowed);
+        QFile f(st.path(QStringLiteral("Users.Cfg")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("Log Listesi\n"));
     }
 
     void usersCfg()
