@@ -178,26 +178,26 @@ FormRights::OpenVerdict FormRights::OpenGate(const OpenRequest &request)
     }
     // A definition opened by name is always a plain generic form, never the user or group
     // window, so only the window classes meet the level gate.
-    if (request.opening != Opening::DefinedForm && userDefinitions && m_sdm.userLevel < 5)
+    if (request.opening != Opening::DefinedForm && userDefinitions && m_session.userLevel < 5)
         return refuse(userDefinitionLevelError, true);
     const QString &caption = request.caption;
-    if (!m_sdm.securityActive) {
+    if (!m_session.securityActive) {
         if (request.opening == Opening::Window)
             RecordFormName(caption);
         return verdict;
     }
-    const QString &code = m_sdm.rightsCode;
+    const QString &code = m_session.rightsCode;
     const bool allowed = request.opening == Opening::Window ? HasRefreshRight(code, caption)
                          : request.mode == 0
                              ? HasListRight(code, caption)
                              : HasRefreshRight(code, caption) || HasSelectRight(code, caption);
     if (allowed)
         return verdict;
-    if (!m_sdm.noRightMessage.isEmpty())
-        return refuse(m_sdm.noRightMessage, false);
+    if (!m_session.noRightMessage.isEmpty())
+        return refuse(m_session.noRightMessage, false);
     if (request.opening == Opening::DefinedForm)
         return refuse(caption + QStringLiteral(" Adlı Formu Açma Yetkiniz Yok"), false);
-    return refuse(m_sdm.currentUser + QStringLiteral(" Kodlu Grup veya Kullanıcının ") + caption
+    return refuse(m_session.currentUser + QStringLiteral(" Kodlu Grup veya Kullanıcının ") + caption
                       + QStringLiteral(" Formunu Açma Yetkisi Yok"),
                   false);
 }
