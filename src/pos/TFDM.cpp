@@ -64,10 +64,7 @@ double TFDM::maxDiscountRate()
 
 bool TFDM::happyHourInDepartment()
 {
-    return m_sdm.ReadSetting(u"Urun"_s,
-                             m_sdm.departmentCode + u" Nolu Departmanda Happy Hour Uygula"_s,
-                             u"0"_s)
-           == "1"_L1;
+    return m_sdm.ReadHappyHourInDepartment(m_sdm.departmentCode);
 }
 
 bool TFDM::departmentPricesOn()

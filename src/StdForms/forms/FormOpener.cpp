@@ -182,11 +182,7 @@ void FormOpener::prepareMode(TFStdDev *form, int mode, const QString &filter)
 int FormOpener::OpenForm(const QString &className, int mode, bool modal, const QString &filter)
 {
     const QString formName = FormRegistry::FormNameOf(className);
-    const bool tabMode = !modal
-                         && m_sdm.ReadSetting(QStringLiteral("Sistem"),
-                                              QStringLiteral("MDI Sistem Std Olarak Aktif"),
-                                              QStringLiteral("1"))
-                                == QLatin1String("1");
+    const bool tabMode = !modal && m_sdm.ReadFormsAsChildWindows();
     if (tabMode && activateExisting(formName))
         return 0;
     if (!tabMode) {

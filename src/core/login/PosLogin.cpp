@@ -251,12 +251,7 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
         return result;
     }
 
-    m_sdm.departmentHappyHour = m_sdm.ReadSetting(QStringLiteral("Urun"),
-                                                  departmentCode
-                                                      + QStringLiteral(
-                                                          " Nolu Departmanda Happy Hour Uygula"),
-                                                  QStringLiteral("0"))
-                                    .toInt();
+    m_sdm.departmentHappyHour = m_sdm.ReadHappyHourInDepartment(departmentCode) ? 1 : 0;
     m_sdm.departmentCode = departmentCode;
     m_sdm.departmentName = departmentName;
     m_sdm.waiterCode = waiter.code;
@@ -273,10 +268,7 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
     m_sdm.userLevel = int(std::lround(level));
     if (m_sdm.userLevel == 0)
         m_sdm.userLevel = 7;
-    m_sdm.auditUser = m_sdm.ReadSetting(QStringLiteral("Log"),
-                                        QStringLiteral("Database LogTut Aktif"),
-                                        QStringLiteral("1"))
-                              == QLatin1String("1")
+    m_sdm.auditUser = m_sdm.ReadDatabaseLogActive()
                           ? m_sdm.currentUser + QStringLiteral(" (") + m_sdm.hostName + u')'
                           : QString();
     result.accepted = true;

@@ -61,20 +61,19 @@ bool SchemaSteps::runGated(const QString &section, const QString &version, const
 
 // Statements ----------------------------------------------------------------------------------
 
+bool SchemaSteps::showsTechnicalErrors()
+{
+    return m_sdm.ReadStationFlag(u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, false);
+}
+
 bool SchemaSteps::run(const QString &sql)
 {
-    const bool showErrors = m_sdm.ReadStationSetting(
-                                u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, u"0"_s)
-                            == QLatin1String("1");
-    return showErrors ? m_sdm.RunSql(sql) : m_sdm.RunSqlQuiet(sql);
+    return showsTechnicalErrors() ? m_sdm.RunSql(sql) : m_sdm.RunSqlQuiet(sql);
 }
 
 void SchemaSteps::report(const QString &error)
 {
-    const bool showErrors = m_sdm.ReadStationSetting(
-                                u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, u"0"_s)
-                            == QLatin1String("1");
-    if (showErrors)
+    if (showsTechnicalErrors())
         m_sdm.ShowError(error);
     else
         m_sdm.ShowStatus(error);
