@@ -31,23 +31,14 @@ static bool isIntegralType(const QVariant &v)
 
 bool TDDField::IsNumeric() const
 {
-    switch (m_type) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::Float:
-    case ColumnKind::Currency:
-    case ColumnKind::Flag:
-        return true;
-    default:
-        return false;
-    }
+    // The fields an empty value of which is stored as 0: a flag too, but not an
+    // auto-increment, which the database numbers.
+    return (isNumberKind(m_type) && m_type != ColumnKind::AutoInc) || m_type == ColumnKind::Flag;
 }
 
 bool TDDField::IsInteger() const
 {
-    return m_type == ColumnKind::SmallInt || m_type == ColumnKind::Integer
-           || m_type == ColumnKind::BigInt || m_type == ColumnKind::AutoInc;
+    return isWholeNumberKind(m_type);
 }
 
 bool TDDField::IsSecret() const

@@ -636,9 +636,9 @@ void TDDSet::newRecord()
         TDDField &first = *m_fields.front();
         const QString name = first.FieldName().toUpper();
         const qsizetype at = name.indexOf(QLatin1String("ID"));
-        const bool plainInteger = first.DataType() == ColumnKind::SmallInt
-                                  || first.DataType() == ColumnKind::Integer
-                                  || first.DataType() == ColumnKind::BigInt;
+        // An auto-increment id is numbered by the database, not here.
+        const bool plainInteger = isWholeNumberKind(first.DataType())
+                                  && first.DataType() != ColumnKind::AutoInc;
         if (first.Kind() == TDDField::FieldKind::Data && at >= 0 && at == name.size() - 2
             && plainInteger)
             first.SetValue(NextRecordNumber());
@@ -705,8 +705,9 @@ bool TDDSet::keyCondition(const Row &row, QString *where, QVariantList *values) 
         for (int i = 0; i < FieldCount(); ++i) {
             const TDDField &f = *m_fields[size_t(i)];
             const ColumnKind t = f.DataType();
+            // Equality finds neither a fraction nor a long text or a blob reliably.
             if (f.InTable() && t != ColumnKind::Blob && t != ColumnKind::Memo
-                && t != ColumnKind::Float && t != ColumnKind::Currency)
+                && !isFractionalKind(t))
                 keyFields << i;
         }
     }
@@ -754,8 +755,7 @@ bool TDDSet::Post()
                 || !m_rows.at(m_current).at(i).isNull()
                 || f.FieldName().toUpper().contains(QLatin1String("ID")))
                 continue;
-            const bool real
-                = f.DataType() == ColumnKind::Float || f.DataType() == ColumnKind::Currency;
+            const bool real = isFractionalKind(f.DataType());
             m_rows[m_current][i] = real ? QVariant(0.0) : QVariant(qlonglong(0));
         }
     }
