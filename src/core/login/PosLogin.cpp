@@ -96,8 +96,7 @@ void PosLogin::EnsureDefaultWaiter()
         return;
     // The first code comes from a setting, never from the program; it must be changed at the
     // first login.
-    const QString code = m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey,
-                                           defaultPasswordValue);
+    const QString code = defaultCodeSetting();
     const QString hashed = WaiterSecret(m_sdm).keyedHash(code);
     if (hashed.isEmpty())
         return;
@@ -169,6 +168,11 @@ bool PosLogin::ShowsMainMenu(const QString &waiterLevel)
     return waiterLevel.compare(QStringLiteral("5")) > 0;
 }
 
+QString PosLogin::defaultCodeSetting()
+{
+    return m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey, defaultPasswordValue);
+}
+
 bool PosLogin::AskNewDefaultCode(const Waiter &waiter)
 {
     if (waiter.code.compare(defaultWaiterCode, Qt::CaseInsensitive) != 0
@@ -176,8 +180,7 @@ bool PosLogin::AskNewDefaultCode(const Waiter &waiter)
                != QLatin1String("1"))
         return true;
     const QString caption = m_sdm.Translate(QStringLiteral("Standart Garson Şifresi"));
-    const QString current = m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey,
-                                              defaultPasswordValue);
+    const QString current = defaultCodeSetting();
     WaiterSecret secrets(m_sdm);
     for (;;) {
         QString first;
