@@ -9,31 +9,6 @@
 
 namespace {
 
-bool isText(ColumnKind kind)
-{
-    return kind == ColumnKind::Text || kind == ColumnKind::Memo;
-}
-
-bool isNumber(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::Float:
-    case ColumnKind::Currency:
-    case ColumnKind::AutoInc:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isDate(ColumnKind kind)
-{
-    return kind == ColumnKind::Date || kind == ColumnKind::DateTime;
-}
-
 bool readNumber(const QVariant &value, QString *literal)
 {
     QString t = value.toString().trimmed();
@@ -137,7 +112,7 @@ QString GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect,
     if (!SqlDialect::isPlainName(field))
         return refuse();
     const bool twoValues = c.op == Operator::Between || c.op == Operator::NotBetween;
-    if (c.value.isNull() || (c.value.toString().isEmpty() && !isText(c.kind))) {
+    if (c.value.isNull() || (c.value.toString().isEmpty() && !isTextKind(c.kind))) {
         if (c.op == Operator::Equal)
             return QStringLiteral(" (") + field + QStringLiteral(" IS NULL)");
         if (c.op == Operator::NotEqual)
@@ -148,7 +123,7 @@ QString GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect,
         return refuse();
 
     QString first, second;
-    if (isText(c.kind)) {
+    if (isTextKind(c.kind)) {
         QString v = c.value.toString();
         // "=" and "<>" on text mean "begins with" / "does not begin with": the grid appends
         // its wildcard. The other comparisons keep the value as typed.
@@ -165,13 +140,13 @@ QString GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect,
         }
         first = QuotedSql(v);
         second = QuotedSql(c.value2.toString());
-    } else if (isNumber(c.kind)) {
+    } else if (isNumberKind(c.kind)) {
         if (!readNumber(c.value, &first) || (twoValues && !readNumber(c.value2, &second)))
             return refuse();
     } else if (c.kind == ColumnKind::Flag) {
         if (!readFlag(c.value, &first) || (twoValues && !readFlag(c.value2, &second)))
             return refuse();
-    } else if (isDate(c.kind)) {
+    } else if (hasDatePart(c.kind)) {
         const QDate d1 = readDate(c.value);
         const QDate d2 = twoValues ? readDate(c.value2) : QDate();
         if (!d1.isValid() || (twoValues && !d2.isValid()))

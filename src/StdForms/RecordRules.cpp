@@ -45,24 +45,8 @@ bool DuplicateCurrent(TDDSet &set, const QString &programName)
 
 QString ReferencingTable(TVelmoraDB &db, const QString &table)
 {
-    const QString target = table.toUpper();
-    if (db.kind() == SqlDialect::Kind::Server) {
-        QSqlQuery q = db.query(
-            QStringLiteral("SELECT UPPER(c.relname) FROM pg_constraint k "
-                           "JOIN pg_class c ON c.oid=k.conrelid JOIN pg_class r ON r.oid=k.confrelid "
-                           "WHERE k.contype='f' AND r.relname=LOWER(?) "
-                           "AND r.relnamespace=(SELECT oid FROM pg_namespace "
-                           "WHERE nspname=current_schema()) ORDER BY 1"),
-            {target});
-        return q.next() ? q.value(0).toString() : QString();
-    }
-    for (const QString &t : db.tables()) {
-        QSqlQuery q = db.query(db.dialect().foreignKeysQuery(), {t});
-        while (q.next())
-            if (q.value(0).toString() == target)
-                return t;
-    }
-    return QString();
+    QSqlQuery q = db.query(db.dialect().referencingTablesQuery(), {table.toUpper()});
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 QString DeleteFailureMessage(TVelmoraDB &db, const QString &table, const QString &error)

@@ -86,9 +86,7 @@ void TFSDM::ReadConnectionSettings(bool allowSelection)
     ConnectionSettings c;
     c.hasOverride = connection.hasOverride;
     c.override = connection.override;
-    c.serverKind = ReadConnectionSetting(QStringLiteral("Database"),
-                                         QStringLiteral("SQL Server 2000"), QStringLiteral("1"))
-                   == QLatin1String("1");
+    c.serverKind = ReadServerKindSetting();
     c.password = ReadConnectionSetting(QStringLiteral("SQL Server Params"),
                                        QStringLiteral("Numeric Pswd Encrypted"), QString());
     c.server = ReadConnectionSetting(QStringLiteral("SQL Server Params"),
@@ -285,9 +283,7 @@ void TFSDM::ReadStartupSettingsRest()
                                == one;
     noRightMessage = ReadSetting(QStringLiteral("Sistem"),
                                  QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
-    securityActive = ReadSetting(QStringLiteral("Yetkilendirme"),
-                                 QStringLiteral("Güvenlik Sistemi Devrede"), zero)
-                     == one;
+    securityActive = ReadSecuritySystemActive();
     // The cache is on while its own switch is read.
     settings.setCacheActive(true);
     settings.setCacheActive(ReadSetting(QStringLiteral("Sistem"),
@@ -315,9 +311,37 @@ void TFSDM::ReadStartupSettingsRest()
     standardDecimals = toIntOr(ReadSetting(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"),
                                            QStringLiteral("2")),
                                2);
-    formsAsChildWindows = ReadSetting(QStringLiteral("Sistem"),
-                                      QStringLiteral("MDI Sistem Std Olarak Aktif"), one)
-                          == one;
+    formsAsChildWindows = ReadFormsAsChildWindows();
+}
+
+bool TFSDM::ReadServerKindSetting()
+{
+    return ReadConnectionSetting(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                                 QStringLiteral("1"))
+           == QLatin1String("1");
+}
+
+bool TFSDM::ReadSecuritySystemActive()
+{
+    return ReadFlag(QStringLiteral("Yetkilendirme"), QStringLiteral("Güvenlik Sistemi Devrede"),
+                    false);
+}
+
+bool TFSDM::ReadFormsAsChildWindows()
+{
+    return ReadFlag(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), true);
+}
+
+bool TFSDM::ReadDatabaseLogActive()
+{
+    return ReadFlag(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), true);
+}
+
+bool TFSDM::ReadHappyHourInDepartment(const QString &departmentCode)
+{
+    return ReadFlag(QStringLiteral("Urun"),
+                    departmentCode + QStringLiteral(" Nolu Departmanda Happy Hour Uygula"),
+                    false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -112,6 +112,20 @@ public:
         return settings.ReadTnmSetting(file, section, key, def);
     }
     void ClearSettingsCache() { settings.clearCache(); }
+    bool ReadFlag(const QString &section, const QString &key, bool def)
+    {
+        return settings.ReadFlag(section, key, def);
+    }
+    bool ReadStationFlag(const QString &section, const QString &key, bool def)
+    {
+        return settings.ReadStationFlag(section, key, def);
+    }
+    // The settings that more than one place asks for, each read here only.
+    bool ReadServerKindSetting();         // Database.Ini: a server database rather than a file
+    bool ReadSecuritySystemActive();      // the openers and forms enforce rights
+    bool ReadFormsAsChildWindows();       // non-modal forms open in the tab strip
+    bool ReadDatabaseLogActive();         // data sets write audit lines for the logged-in user
+    bool ReadHappyHourInDepartment(const QString &departmentCode);
 
     // Messages to the user, translated when the language is not Turkish (AskYesNoCancel never).
     QString Translate(const QString &text) const { return messages.Translate(text); }

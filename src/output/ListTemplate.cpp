@@ -9,22 +9,6 @@
 
 namespace ListTemplate {
 
-static bool isNumericKind(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::Flag:
-    case ColumnKind::Float:
-    case ColumnKind::Currency:
-    case ColumnKind::AutoInc:
-        return true;
-    default:
-        return false;
-    }
-}
-
 static QString padded(const QString &text, qsizetype width)
 {
     return text.leftJustified(width, u' ', true);
@@ -52,7 +36,8 @@ QString Build(const QList<Column> &columns, const QString &title, const QString 
     QString tags;
     for (const Column &column : columns) {
         QString name = column.fieldName;
-        if (isNumericKind(column.kind))
+        // Numbers are aligned right, and so is a flag: the grid shows it as 0 or 1 among them.
+        if (isNumberKind(column.kind) || column.kind == ColumnKind::Flag)
             name.prepend(turkish ? u'>' : u'|');
         qsizetype width = std::max<qsizetype>(column.widthPixels / 8, name.size() + 2);
         if (TurkishText::equalsIgnoreCase(column.fieldName, QStringLiteral("TARIH"))

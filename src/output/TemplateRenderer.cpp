@@ -72,21 +72,6 @@ void padWith(QString &text, qsizetype length, QChar c)
         text.append(QString(length - text.size(), c));
 }
 
-bool isNumericKind(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::AutoInc:
-    case ColumnKind::Float:
-    case ColumnKind::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isEmptyValue(const QVariant &value)
 {
     if (value.isNull())
@@ -343,7 +328,9 @@ QString Run::headerValue(const TemplateTag &tag, bool *isNumber)
         return QStringLiteral("UNDEFINED");
     const ColumnKind kind = master->fieldKind(field);
     const QVariant value = master->value(field);
-    const bool numeric = kind == ColumnKind::Float || kind == ColumnKind::Currency;
+    // A header line formats only fractional numbers as numbers; a whole number (a check or
+    // table number, a count) is shown as it is.
+    const bool numeric = isFractionalKind(kind);
     if (tag.inWords)
         return isEmptyValue(value) ? QString() : AmountToWords(numberOf(value), options.translate);
     if (tag.namesTime() && !numeric) {
@@ -459,7 +446,7 @@ bool Run::expandBand(QString line)
             column.field = fieldOf(*detail, column.tag);
             if (column.field >= 0) {
                 column.kind = detail->fieldKind(column.field);
-                column.numericField = isNumericKind(column.kind);
+                column.numericField = isNumberKind(column.kind);
             }
         }
         const bool currency = column.tag.currencyMarker || column.tag.nameMarksCurrency
@@ -681,8 +668,7 @@ QString Run::renderedField(const BandColumn &column)
     const QVariant value = detail->value(column.field);
     if (column.tag.namesTime() && !isEmptyValue(value)) {
         QTime time;
-        if (column.kind == ColumnKind::DateTime || column.kind == ColumnKind::Time
-            || column.kind == ColumnKind::Text || column.kind == ColumnKind::Memo) {
+        if (hasTimePart(column.kind) || isTextKind(column.kind)) {
             time = SqlDialect::toTime(value);
         }
         if (time.isValid())

@@ -4,8 +4,6 @@
 
 #include <QSqlQuery>
 
-#include <cmath>
-
 bool CheckRowSet::describe(TVelmoraDB &db, const QString &table, const QString &keyColumn,
                            QString *error)
 {
@@ -69,37 +67,11 @@ QVariant CheckRowSet::original(int row, int column) const
     return m_rows.at(row).original.at(column);
 }
 
-QVariant CheckRowSet::normalized(const SqlDialect &dialect, const ColumnInfo &column,
-                                 const QVariant &value)
+QVariant CheckRowSet::boundValue(int row, int column) const
 {
-    if (!value.isValid() || value.isNull())
+    if (column < 0 || column >= m_columns.size())
         return {};
-    switch (column.kind) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::AutoInc:
-    case ColumnKind::Flag:
-        if (value.typeId() == QMetaType::Double)
-            return qint64(std::llround(value.toDouble()));
-        return value.toLongLong();
-    case ColumnKind::Float:
-    case ColumnKind::Currency:
-        return value.toDouble();
-    case ColumnKind::Date:
-        return dialect.dateValue(SqlDialect::toDate(value));
-    case ColumnKind::DateTime:
-        return dialect.dateTimeValue(SqlDialect::toDateTime(value));
-    case ColumnKind::Time:
-        return dialect.timeValue(SqlDialect::toTime(value));
-    case ColumnKind::Blob:
-        return value.toByteArray();
-    case ColumnKind::Text:
-    case ColumnKind::Memo:
-        break;
-    }
-    const QString text = value.toString();
-    return column.size > 0 ? text.left(column.size) : text;
+    return m_dialect->bindValue(m_columns.at(column).kind, value(row, column));
 }
 
 bool CheckRowSet::sameValue(const QVariant &a, const QVariant &b)
@@ -122,7 +94,10 @@ bool CheckRowSet::setValue(int row, int column, const QVariant &value)
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
         return false;
     Row &r = m_rows[row];
-    const QVariant v = normalized(*m_dialect, m_columns.at(column), value);
+    const ColumnInfo &c = m_columns.at(column);
+    QVariant v;
+    if (!m_dialect->storedValue(c.kind, c.size, value, &v))
+        return false;
     if (sameValue(r.values.at(column), v))
         return true;
     r.values[column] = v;
@@ -201,7 +176,7 @@ QString CheckRowSet::insertSql(int row, QVariantList *values) const
             continue;
         names << SqlDialect::quoteName(m_columns.at(i).name);
         marks << QStringLiteral("?");
-        *values << v;
+        *values << boundValue(row, i);
     }
     return QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + names.join(u',')
            + QStringLiteral(") VALUES (") + marks.join(u',') + QStringLiteral(") RETURNING ")
@@ -215,11 +190,12 @@ QString CheckRowSet::updateSql(int row, QVariantList *values) const
     values->clear();
     for (int i : changedColumns(row)) {
         sets << SqlDialect::quoteName(m_columns.at(i).name) + QStringLiteral("=?");
-        *values << r.values.at(i);
+        *values << boundValue(row, i);
     }
     if (sets.isEmpty())
         return {};
-    *values << r.original.at(columnIndex(m_key));
+    const int key = columnIndex(m_key);
+    *values << m_dialect->bindValue(m_columns.at(key).kind, r.original.at(key));
     return QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(u',')
            + QStringLiteral(" WHERE ") + m_key + QStringLiteral("=?");
 }

@@ -43,8 +43,11 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const { return value(row, columnIndex(name)); }
     QVariant original(int row, int column) const;
-    // Stores the value in the column's own form (text cut to the column's width, numbers as
-    // numbers, dates as the database stores them). False for an unknown column.
+    // The value to bind for the column of the row in a statement of the caller's own.
+    QVariant boundValue(int row, int column) const;
+    // Stores the value in the column's own form (SqlDialect::storedValue: text cut to the
+    // column's width, numbers as numbers, dates as the database reads them back). False for an
+    // unknown column or a value the column cannot hold, which leaves the row as it was.
     bool setValue(int row, int column, const QVariant &value);
     bool setValue(int row, const QString &name, const QVariant &v)
     {
@@ -70,9 +73,6 @@ public:
     QString updateSql(int row, QVariantList *values) const;
     // The values read back are the ones the row now holds (the numbered key).
     void takeInsertedKey(int row, const QVariant &key);
-
-    static QVariant normalized(const SqlDialect &dialect, const ColumnInfo &column,
-                               const QVariant &value);
 
 private:
     struct Row

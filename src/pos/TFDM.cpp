@@ -64,10 +64,7 @@ double TFDM::maxDiscountRate()
 
 bool TFDM::happyHourInDepartment()
 {
-    return m_sdm.ReadSetting(u"Urun"_s,
-                             m_sdm.departmentCode + u" Nolu Departmanda Happy Hour Uygula"_s,
-                             u"0"_s)
-           == "1"_L1;
+    return m_sdm.ReadHappyHourInDepartment(m_sdm.departmentCode);
 }
 
 bool TFDM::departmentPricesOn()
@@ -337,7 +334,7 @@ bool TFDM::writeCheck(QString *error, bool *conflict)
             if (name.compare(versionColumn, Qt::CaseInsensitive) == 0)
                 continue;
             sets << SqlDialect::quoteName(name) + u"=?"_s;
-            values << m_header.value(0, c);
+            values << m_header.boundValue(0, c);
         }
         sets << versionColumn + u"=COALESCE("_s + versionColumn + u",0)+1"_s;
         values << CheckId() << m_version;
@@ -445,8 +442,7 @@ bool TFDM::SetHeader(const QString &field, const QVariant &value)
     }
     if (name == "SERVISTUTAR"_L1)
         return setServiceAmount(value.toDouble());
-    setHeaderValue(name, value);
-    return true;
+    return m_header.setValue(0, name, value);
 }
 
 bool TFDM::setDiscountRate(double rate)
@@ -637,8 +633,8 @@ bool TFDM::SetLine(int row, const QString &field, const QVariant &value)
     } else if (name == "BIRIMFIYAT"_L1) {
         if (!setLinePrice(row, value.toDouble()))
             return false;
-    } else {
-        m_lines.setValue(row, name, value);
+    } else if (!m_lines.setValue(row, name, value)) {
+        return false;
     }
     postLine(row);
     return true;

@@ -146,11 +146,7 @@ bool FormOpener::mayOpen(QWidget *form, FormRights::Opening opening, int mode)
 int FormOpener::OpenForm(const QString &className, int mode, bool modal, const QString &filter)
 {
     const QString formName = FormRegistry::FormNameOf(className);
-    const bool tabMode = !modal
-                         && m_sdm.ReadSetting(QStringLiteral("Sistem"),
-                                              QStringLiteral("MDI Sistem Std Olarak Aktif"),
-                                              QStringLiteral("1"))
-                                == QLatin1String("1");
+    const bool tabMode = !modal && m_sdm.ReadFormsAsChildWindows();
     if (tabMode && activateExisting(formName))
         return 0;
     if (!tabMode) {

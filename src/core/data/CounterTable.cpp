@@ -18,10 +18,7 @@ constexpr int busyRetries = 8;
 
 bool refusedAsBusy(const TVelmoraDB &db, const QSqlQuery &q)
 {
-    if (db.kind() != SqlDialect::Kind::File)
-        return false;
-    const QString code = q.lastError().nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6"); // SQLITE_BUSY, _LOCKED
+    return db.dialect().isBusyRefusal(q.lastError().nativeErrorCode());
 }
 
 // Runs a statement, trying again while the file database is busy. The query is left active

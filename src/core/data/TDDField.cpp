@@ -32,23 +32,14 @@ static bool isIntegralType(const QVariant &v)
 
 bool TDDField::IsNumeric() const
 {
-    switch (m_type) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::Float:
-    case ColumnKind::Currency:
-    case ColumnKind::Flag:
-        return true;
-    default:
-        return false;
-    }
+    // The fields an empty value of which is stored as 0: a flag too, but not an
+    // auto-increment, which the database numbers.
+    return (isNumberKind(m_type) && m_type != ColumnKind::AutoInc) || m_type == ColumnKind::Flag;
 }
 
 bool TDDField::IsInteger() const
 {
-    return m_type == ColumnKind::SmallInt || m_type == ColumnKind::Integer
-           || m_type == ColumnKind::BigInt || m_type == ColumnKind::AutoInc;
+    return isWholeNumberKind(m_type);
 }
 
 bool TDDField::IsSecret() const
@@ -200,126 +191,52 @@ static QDateTime dateTimeFrom(const QVariant &v, const RegionalFormat &regional)
     return t.isValid() ? QDateTime(d, t) : QDateTime();
 }
 
+// What a user typed, read with the regional formats first: a number with the regional decimal
+// separator, a date in the regional short format. Anything else is left to the dialect.
+static QVariant readTyped(ColumnKind kind, const QVariant &value, const RegionalFormat &regional)
+{
+    const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+    if (text.trimmed().isEmpty())
+        return value;
+    bool ok = false;
+    if (kind == ColumnKind::Flag || isWholeNumberKind(kind)) {
+        const qlonglong whole = text.trimmed().toLongLong(&ok);
+        if (ok)
+            return whole;
+    }
+    if (kind == ColumnKind::Flag || isNumberKind(kind)) {
+        const double d = regional.parseNumber(text, &ok);
+        return ok ? QVariant(d) : value;
+    }
+    if (kind == ColumnKind::Date)
+        return dateFrom(value, regional);
+    if (kind == ColumnKind::DateTime)
+        return dateTimeFrom(value, regional);
+    return value;
+}
+
 bool TDDField::Normalize(const QVariant &value, QVariant *stored, QString *error) const
 {
-    *stored = QVariant();
-    if (!value.isValid() || value.isNull())
+    const QVariant typed = readTyped(m_type, value, m_set->Regional());
+    if (m_set->Connection().dialect().storedValue(m_type, m_size, typed, stored))
         return true;
-    const bool isString = value.typeId() == QMetaType::QString;
-    const QString text = isString ? value.toString() : QString();
-    if (isString && text.trimmed().isEmpty() && m_type != ColumnKind::Text
-        && m_type != ColumnKind::Memo)
-        return true;
-    const RegionalFormat &regional = m_set->Regional();
-    const bool fileDatabase = m_set->Connection().kind() == SqlDialect::Kind::File;
-    const SqlDialect &dialect = m_set->Connection().dialect();
-    auto refuse = [&](const QString &what) {
-        if (error)
-            *error = u'\'' + value.toString() + QStringLiteral("' ") + what + QStringLiteral(" (")
-                     + m_name + u')';
-        return false;
-    };
-
-    switch (m_type) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::AutoInc:
-    case ColumnKind::Flag: {
-        qlonglong v = 0;
-        bool ok = true;
-        if (value.typeId() == QMetaType::Bool) {
-            v = value.toBool() ? 1 : 0;
-        } else if (isIntegralType(value)) {
-            v = value.toLongLong();
-        } else {
-            ok = false;
-            if (isString)
-                v = text.trimmed().toLongLong(&ok);
-            if (!ok) {
-                const double d = isString ? regional.parseNumber(text, &ok) : value.toDouble(&ok);
-                // A whole number only: a fraction is not silently rounded away.
-                ok = ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18;
-                v = ok ? qlonglong(d) : 0;
-            }
-        }
-        if (!ok)
-            return refuse(QStringLiteral("geçerli bir tam sayı değil"));
-        if (m_type == ColumnKind::Flag)
-            v = v != 0 ? 1 : 0;
-        *stored = v;
-        return true;
+    if (error) {
+        QString what = QStringLiteral("geçerli bir tarih değil");
+        if (m_type == ColumnKind::Flag || isWholeNumberKind(m_type))
+            what = QStringLiteral("geçerli bir tam sayı değil");
+        else if (isFractionalKind(m_type))
+            what = QStringLiteral("geçerli bir sayı değil");
+        else if (m_type == ColumnKind::Time)
+            what = QStringLiteral("geçerli bir saat değil");
+        *error = u'\'' + value.toString() + QStringLiteral("' ") + what + QStringLiteral(" (")
+                 + m_name + u')';
     }
-    case ColumnKind::Float:
-    case ColumnKind::Currency: {
-        bool ok = false;
-        const double d = isString ? regional.parseNumber(text, &ok) : value.toDouble(&ok);
-        if (!ok || !std::isfinite(d))
-            return refuse(QStringLiteral("geçerli bir sayı değil"));
-        *stored = d;
-        return true;
-    }
-    case ColumnKind::Text: {
-        QString s = value.toString();
-        if (m_size > 0 && s.size() > m_size)
-            s.truncate(m_size);
-        *stored = s;
-        return true;
-    }
-    case ColumnKind::Memo:
-        *stored = value.toString();
-        return true;
-    case ColumnKind::Date: {
-        const QDate d = dateFrom(value, regional);
-        if (!d.isValid())
-            return refuse(QStringLiteral("geçerli bir tarih değil"));
-        *stored = fileDatabase ? dialect.dateValue(d) : QVariant(d);
-        return true;
-    }
-    case ColumnKind::DateTime: {
-        const QDateTime dt = dateTimeFrom(value, regional);
-        if (!dt.isValid())
-            return refuse(QStringLiteral("geçerli bir tarih değil"));
-        *stored = fileDatabase ? dialect.dateTimeValue(dt) : QVariant(dt);
-        return true;
-    }
-    case ColumnKind::Time: {
-        QTime t = value.typeId() == QMetaType::QTime ? value.toTime() : SqlDialect::toTime(value);
-        if (value.typeId() == QMetaType::QDateTime)
-            t = value.toDateTime().time();
-        if (!t.isValid())
-            return refuse(QStringLiteral("geçerli bir saat değil"));
-        *stored = fileDatabase ? dialect.timeValue(t) : QVariant(t);
-        return true;
-    }
-    case ColumnKind::Blob:
-        *stored = value.toByteArray();
-        return true;
-    }
-    return true;
+    return false;
 }
 
 QVariant TDDField::BindValue(const QVariant &stored) const
 {
-    if (stored.isNull() || !stored.isValid())
-        return QVariant();
-    const SqlDialect &dialect = m_set->Connection().dialect();
-    switch (m_type) {
-    case ColumnKind::Date: {
-        const QDate d = SqlDialect::toDate(stored);
-        return d.isValid() ? dialect.dateValue(d) : stored;
-    }
-    case ColumnKind::DateTime: {
-        const QDateTime dt = SqlDialect::toDateTime(stored);
-        return dt.isValid() ? dialect.dateTimeValue(dt) : stored;
-    }
-    case ColumnKind::Time: {
-        const QTime t = SqlDialect::toTime(stored);
-        return t.isValid() ? dialect.timeValue(t) : stored;
-    }
-    default:
-        return stored;
-    }
+    return m_set->Connection().dialect().bindValue(m_type, stored);
 }
 
 QVariant TDDField::EditValue(const QVariant &stored) const

@@ -21,19 +21,6 @@ constexpr int plainTableNameWidth = 30;
 // Listing lines this long are left out of the audit line.
 constexpr int listingLineLimit = 1000;
 
-QString primaryKeyQuery(SqlDialect::Kind kind)
-{
-    if (kind == SqlDialect::Kind::File)
-        return QStringLiteral(
-            "SELECT UPPER(name) FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk");
-    return QStringLiteral(
-        "SELECT UPPER(k.column_name) FROM information_schema.table_constraints c "
-        "JOIN information_schema.key_column_usage k ON k.constraint_name=c.constraint_name "
-        "AND k.table_schema=c.table_schema AND k.table_name=c.table_name "
-        "WHERE c.constraint_type='PRIMARY KEY' AND c.table_schema=current_schema() "
-        "AND c.table_name=LOWER(?) ORDER BY k.ordinal_position");
-}
-
 // Messages of the data set (the fixed part; what follows names the table, field or error).
 QString notInEditMode()
 {
@@ -161,28 +148,24 @@ bool TDDSet::readCatalog(const QString &tableName)
         return true;
     m_catalog.table = upper;
     const QList<ColumnInfo> columns = db.columns(upper);
-    bool sqliteRowid = false;
+    bool numberedKey = false;
     for (const ColumnInfo &c : columns) {
         m_catalog.columns.insert(c.name, c);
-        sqliteRowid
-            = sqliteRowid || (c.kind == ColumnKind::AutoInc && db.kind() == SqlDialect::Kind::File);
+        numberedKey = numberedKey || c.kind == ColumnKind::AutoInc;
     }
-    if (sqliteRowid) {
+    if (numberedKey && db.dialect().numbersEveryIntegerKey()) {
         // SQLite numbers any INTEGER key column, but only a column declared AUTOINCREMENT is an
         // auto-increment field of the program; the others are numbered from SAYACLAR as on the
         // server database.
         const QString createText
-            = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND "
-                                       "UPPER(name)=?"),
-                        {upper})
-                  .toString();
+            = db.scalar(db.dialect().tableDefinitionQuery(), {upper}).toString();
         if (!createText.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
             for (ColumnInfo &c : m_catalog.columns)
                 if (c.kind == ColumnKind::AutoInc)
                     c.kind = ColumnKind::Integer;
         }
     }
-    QSqlQuery q = db.query(primaryKeyQuery(db.kind()), {upper});
+    QSqlQuery q = db.query(db.dialect().primaryKeyQuery(), {upper});
     while (q.next())
         m_catalog.primaryKey << q.value(0).toString();
     return true;
@@ -639,9 +622,9 @@ void TDDSet::newRecord()
         TDDField &first = *m_fields.front();
         const QString name = first.FieldName().toUpper();
         const qsizetype at = name.indexOf(QLatin1String("ID"));
-        const bool plainInteger = first.DataType() == ColumnKind::SmallInt
-                                  || first.DataType() == ColumnKind::Integer
-                                  || first.DataType() == ColumnKind::BigInt;
+        // An auto-increment id is numbered by the database, not here.
+        const bool plainInteger = isWholeNumberKind(first.DataType())
+                                  && first.DataType() != ColumnKind::AutoInc;
         if (first.Kind() == TDDField::FieldKind::Data && at >= 0 && at == name.size() - 2
             && plainInteger)
             first.SetValue(NextRecordNumber());
@@ -709,8 +692,9 @@ bool TDDSet::keyCondition(const Row &row, QString *where, QVariantList *values) 
         for (int i = 0; i < FieldCount(); ++i) {
             const TDDField &f = *m_fields[size_t(i)];
             const ColumnKind t = f.DataType();
+            // Equality finds neither a fraction nor a long text or a blob reliably.
             if (f.InTable() && t != ColumnKind::Blob && t != ColumnKind::Memo
-                && t != ColumnKind::Float && t != ColumnKind::Currency)
+                && !isFractionalKind(t))
                 keyFields << i;
         }
     }
@@ -758,8 +742,7 @@ bool TDDSet::Post()
                 || !m_rows.at(m_current).at(i).isNull()
                 || f.FieldName().toUpper().contains(QLatin1String("ID")))
                 continue;
-            const bool real
-                = f.DataType() == ColumnKind::Float || f.DataType() == ColumnKind::Currency;
+            const bool real = isFractionalKind(f.DataType());
             m_rows[m_current][i] = real ? QVariant(0.0) : QVariant(qlonglong(0));
         }
     }

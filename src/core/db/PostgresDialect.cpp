@@ -139,6 +139,31 @@ QString PostgresDialect::indexesQuery() const
                           "WHERE schemaname = current_schema() ORDER BY 1");
 }
 
+QString PostgresDialect::primaryKeyQuery() const
+{
+    return QStringLiteral(
+        "SELECT UPPER(k.column_name) FROM information_schema.table_constraints c "
+        "JOIN information_schema.key_column_usage k ON k.constraint_name=c.constraint_name "
+        "AND k.table_schema=c.table_schema AND k.table_name=c.table_name "
+        "WHERE c.constraint_type='PRIMARY KEY' AND c.table_schema=current_schema() "
+        "AND c.table_name=LOWER(?) ORDER BY k.ordinal_position");
+}
+
+QString PostgresDialect::referencingTablesQuery() const
+{
+    return QStringLiteral("SELECT UPPER(c.relname) FROM pg_constraint k "
+                          "JOIN pg_class c ON c.oid=k.conrelid "
+                          "JOIN pg_class r ON r.oid=k.confrelid "
+                          "WHERE k.contype='f' AND r.relname=LOWER(?) "
+                          "AND r.relnamespace=(SELECT oid FROM pg_namespace "
+                          "WHERE nspname=current_schema()) ORDER BY 1");
+}
+
+QString PostgresDialect::statementTimeoutSql(int seconds) const
+{
+    return QStringLiteral("SET statement_timeout = ") + QString::number(qint64(seconds) * 1000);
+}
+
 ColumnKind PostgresDialect::kindOfType(const QString &declaredType, int *size) const
 {
     const QString t = declaredType.toLower().trimmed();

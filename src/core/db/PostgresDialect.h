@@ -23,6 +23,14 @@ public:
     QString likeIgnoreCase(const QString &expression,
                            const QString &patternLiteral) const override;
 
+    bool readsDatesAsText() const override { return false; }
+    bool hasStatementTimeout() const override { return true; }
+    QString statementTimeoutSql(int seconds) const override;
+    bool failedStatementAbortsTransaction() const override { return true; }
+    bool isBusyRefusal(const QString &) const override { return false; }
+    bool hasServerClock() const override { return true; }
+    bool numbersEveryIntegerKey() const override { return false; }
+
     QString columnType(const ColumnDef &column) const override;
     QStringList createTableSql(const TableDef &table) const override;
     QString alterColumnSql(const QString &table, const ColumnDef &column) const override;
@@ -41,5 +49,7 @@ public:
     QString viewsQuery() const override;
     QString columnsQuery() const override;
     QString indexesQuery() const override;
+    QString primaryKeyQuery() const override;
+    QString referencingTablesQuery() const override;
     ColumnKind kindOfType(const QString &declaredType, int *size) const override;
 };

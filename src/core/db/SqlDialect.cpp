@@ -3,6 +3,32 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
+
+namespace {
+
+bool isIntegralType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool SqlDialect::kindOfMetaType(QMetaType type, ColumnKind *kind)
 {
     switch (type.id()) {
@@ -134,6 +160,114 @@ QTime SqlDialect::toTime(const QVariant &value)
     if (!t.isValid())
         t = QTime::fromString(timePart.left(5), QStringLiteral("HH:mm"));
     return t;
+}
+
+bool SqlDialect::storedValue(ColumnKind kind, int size, const QVariant &value,
+                             QVariant *stored) const
+{
+    *stored = QVariant();
+    if (!value.isValid() || value.isNull())
+        return true;
+    const bool isString = value.typeId() == QMetaType::QString;
+    const QString text = isString ? value.toString().trimmed() : QString();
+    if (isString && text.isEmpty() && !isTextKind(kind))
+        return true;
+
+    switch (kind) {
+    case ColumnKind::SmallInt:
+    case ColumnKind::Integer:
+    case ColumnKind::BigInt:
+    case ColumnKind::AutoInc:
+    case ColumnKind::Flag: {
+        qlonglong v = 0;
+        bool ok = true;
+        if (value.typeId() == QMetaType::Bool) {
+            v = value.toBool() ? 1 : 0;
+        } else if (isIntegralType(value)) {
+            v = value.toLongLong();
+        } else {
+            ok = false;
+            if (isString)
+                v = text.toLongLong(&ok);
+            if (!ok) {
+                const double d = isString ? text.toDouble(&ok) : value.toDouble(&ok);
+                // A whole number only: a fraction is not silently rounded away.
+                ok = ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18;
+                v = ok ? qlonglong(d) : 0;
+            }
+        }
+        if (!ok)
+            return false;
+        if (kind == ColumnKind::Flag)
+            v = v != 0 ? 1 : 0;
+        *stored = v;
+        return true;
+    }
+    case ColumnKind::Float:
+    case ColumnKind::Currency: {
+        bool ok = false;
+        const double d = isString ? text.toDouble(&ok) : value.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return false;
+        *stored = d;
+        return true;
+    }
+    case ColumnKind::Text:
+    case ColumnKind::Memo: {
+        QString s = value.toString();
+        if (size > 0 && s.size() > size)
+            s.truncate(size);
+        *stored = s;
+        return true;
+    }
+    case ColumnKind::Date: {
+        const QDate d = toDate(value);
+        if (!d.isValid())
+            return false;
+        *stored = readsDatesAsText() ? dateValue(d) : QVariant(d);
+        return true;
+    }
+    case ColumnKind::DateTime: {
+        const QDateTime dt = toDateTime(value);
+        if (!dt.isValid())
+            return false;
+        *stored = readsDatesAsText() ? dateTimeValue(dt) : QVariant(dt);
+        return true;
+    }
+    case ColumnKind::Time: {
+        const QTime t = toTime(value);
+        if (!t.isValid())
+            return false;
+        *stored = readsDatesAsText() ? timeValue(t) : QVariant(t);
+        return true;
+    }
+    case ColumnKind::Blob:
+        *stored = value.toByteArray();
+        return true;
+    }
+    return true;
+}
+
+QVariant SqlDialect::bindValue(ColumnKind kind, const QVariant &stored) const
+{
+    if (stored.isNull() || !stored.isValid())
+        return QVariant();
+    switch (kind) {
+    case ColumnKind::Date: {
+        const QDate d = toDate(stored);
+        return d.isValid() ? dateValue(d) : stored;
+    }
+    case ColumnKind::DateTime: {
+        const QDateTime dt = toDateTime(stored);
+        return dt.isValid() ? dateTimeValue(dt) : stored;
+    }
+    case ColumnKind::Time: {
+        const QTime t = toTime(stored);
+        return t.isValid() ? timeValue(t) : stored;
+    }
+    default:
+        return stored;
+    }
 }
 
 QString SqlDialect::columnDefinition(const ColumnDef &column) const

@@ -49,6 +49,36 @@ public:
     static QDateTime toDateTime(const QVariant &value);
     static QTime toTime(const QVariant &value);
 
+    // A value in the form a column of the kind holds it in memory: the form this database hands
+    // back when the column is read, so that a value set and the same value read back compare
+    // equal. Integer kinds take whole numbers only and a flag becomes 0 or 1; numbers are
+    // numbers; a text is cut to size characters (0: no limit); dates, date-times and times
+    // take this database's form. Texts are read as the program writes them (C locale, ISO
+    // dates); an empty text is no value for any kind but text. NULL and invalid values are
+    // NULL. False, with NULL stored, when the kind cannot hold the value.
+    bool storedValue(ColumnKind kind, int size, const QVariant &value, QVariant *stored) const;
+    // The value to bind for a stored value of the kind.
+    QVariant bindValue(ColumnKind kind, const QVariant &stored) const;
+
+    // What the database can do, for the callers that must work either way.
+    // Dates, date-times and times are read back as ISO texts (rather than as date values).
+    virtual bool readsDatesAsText() const = 0;
+    // A statement can be given a time limit by the database itself (the statement that sets
+    // it for the session follows); otherwise the connection interrupts its own statements.
+    virtual bool hasStatementTimeout() const = 0;
+    virtual QString statementTimeoutSql(int seconds) const = 0;
+    // One failed statement spoils the whole transaction: a statement that may fail inside one
+    // needs a savepoint to leave the transaction usable.
+    virtual bool failedStatementAbortsTransaction() const = 0;
+    // A statement can be refused because another connection holds the database (the file
+    // database under a writer); such a statement did nothing and may simply be tried again.
+    virtual bool isBusyRefusal(const QString &nativeErrorCode) const = 0;
+    // The database has a clock of its own, on the server, whose date counts for every station.
+    virtual bool hasServerClock() const = 0;
+    // Every single-column INTEGER key is numbered by the database, declared so or not; the
+    // table's own text (tableDefinitionQuery) tells which were declared auto-increment.
+    virtual bool numbersEveryIntegerKey() const = 0;
+
     // The kind of a result column the catalog does not describe (an expression, a column of a
     // joined query), from what the driver reports; size is set for sized text.
     static ColumnKind kindOfResultField(const QSqlField &field, int *size);
@@ -102,6 +132,13 @@ public:
     virtual QString viewsQuery() const = 0;
     virtual QString columnsQuery() const = 0;
     virtual QString indexesQuery() const = 0;
+    // The columns of a table's primary key in key order; the table name is the one bound value.
+    virtual QString primaryKeyQuery() const = 0;
+    // The tables with a foreign key to a table, by name; the table name is the one bound value.
+    virtual QString referencingTablesQuery() const = 0;
+    // The CREATE TABLE text of a table, where the catalog keeps it (else empty); the upper-cased
+    // table name is the one bound value.
+    virtual QString tableDefinitionQuery() const { return {}; }
     // Maps a declared column type of this database to the program's column kinds.
     virtual ColumnKind kindOfType(const QString &declaredType, int *size) const = 0;
 

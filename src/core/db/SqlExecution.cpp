@@ -5,6 +5,7 @@
 #include "SecretMask.h"
 #include "SessionValues.h"
 #include "SettingsStore.h"
+#include "SqlSavepoint.h"
 #include "TVelmoraDB.h"
 #include "UserMessages.h"
 
@@ -12,11 +13,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace {
 
 const QString queryFailed = QStringLiteral("Query Calismadi");
+const QString tolerantSavepoint = QStringLiteral("VELMORA_TOLERANT");
 
 // Texts of a connection that is gone rather than a statement that failed.
 bool looksLikeConnectionLoss(const QString &error)
@@ -161,31 +165,33 @@ int SqlExecution::timeoutSeconds()
     return ok && seconds > 0 ? seconds : 0;
 }
 
-void SqlExecution::rawExec(const QString &sql)
+bool SqlExecution::rawExec(const QString &sql)
 {
     // Plumbing of the helpers (savepoints, the time-out): not a statement of the program, so
     // it bypasses the echo and the SQL log. Its failure only matters when it finds the
     // connection gone, and then the statement that follows tells.
     if (!m_db.isOpen())
-        return;
+        return false;
     QSqlQuery q(m_db.database());
-    if (q.exec(sql))
+    if (q.exec(sql)) {
         m_plumbingError.clear();
-    else
-        m_plumbingError = q.lastError().text();
+        return true;
+    }
+    m_plumbingError = q.lastError().text();
+    return false;
 }
 
 void SqlExecution::applyTimeout(int seconds)
 {
     TVelmoraDB &db = m_db;
-    if (db.kind() != SqlDialect::Kind::Server || !db.isOpen())
+    if (!db.dialect().hasStatementTimeout() || !db.isOpen())
         return;
     // A setting made inside a transaction that has ended may have been rolled back with it.
     if (m_timeoutSetInTransaction && !db.inTransaction())
         m_sessionTimeout = -1;
     if (m_sessionTimeout == seconds)
         return;
-    rawExec(QStringLiteral("SET statement_timeout = ") + QString::number(qint64(seconds) * 1000));
+    rawExec(db.dialect().statementTimeoutSql(seconds));
     m_sessionTimeout = seconds;
     m_timeoutSetInTransaction = db.inTransaction();
 }
@@ -231,7 +237,6 @@ QSqlQuery &SqlExecution::fresh(WorkSet set, bool forwardOnly)
 bool SqlExecution::runGuarded(QSqlQuery &q, const QString &sql, bool tolerant, QString *error)
 {
     TVelmoraDB &db = m_db;
-    const bool savepoint = tolerant && db.kind() == SqlDialect::Kind::Server && db.inTransaction();
     if (!db.isOpen()) {
         // Found gone by the plumbing before it, or never opened.
         if (error)
@@ -239,14 +244,13 @@ bool SqlExecution::runGuarded(QSqlQuery &q, const QString &sql, bool tolerant, Q
                                                : m_plumbingError;
         return false;
     }
-    if (savepoint)
-        rawExec(QStringLiteral("SAVEPOINT VELMORA_TOLERANT"));
+    // A statement allowed to fail must not take the caller's transaction with it.
+    std::optional<SqlSavepoint> savepoint;
+    if (tolerant && db.inTransaction() && db.dialect().failedStatementAbortsTransaction())
+        savepoint.emplace(db, tolerantSavepoint, [this](const QString &s) { return rawExec(s); });
     const bool ok = db.execQuery(q, sql, error);
-    if (savepoint) {
-        if (!ok)
-            rawExec(QStringLiteral("ROLLBACK TO SAVEPOINT VELMORA_TOLERANT"));
-        rawExec(QStringLiteral("RELEASE SAVEPOINT VELMORA_TOLERANT"));
-    }
+    if (savepoint)
+        savepoint->finish(ok);
     return ok;
 }
 
@@ -478,9 +482,9 @@ double SqlExecution::SqlNumber(const QString &sql)
     QSqlQuery &q = fresh(WorkSet::QCount, true);
     TVelmoraDB &db = m_db;
     // The forward-only cursor is read before anything else is sent on the connection.
-    const bool savepoint = db.kind() == SqlDialect::Kind::Server && db.inTransaction();
-    if (savepoint)
-        rawExec(QStringLiteral("SAVEPOINT VELMORA_TOLERANT"));
+    std::optional<SqlSavepoint> savepoint;
+    if (db.inTransaction() && db.dialect().failedStatementAbortsTransaction())
+        savepoint.emplace(db, tolerantSavepoint, [this](const QString &s) { return rawExec(s); });
     QString raw;
     bool ok = db.isOpen() && db.execQuery(q, sql, &raw);
     if (!db.isOpen() && raw.isEmpty())
@@ -492,9 +496,7 @@ double SqlExecution::SqlNumber(const QString &sql)
     const bool lost = !ok && isConnectionError(raw);
     if (savepoint) {
         q.finish();
-        if (!ok)
-            rawExec(QStringLiteral("ROLLBACK TO SAVEPOINT VELMORA_TOLERANT"));
-        rawExec(QStringLiteral("RELEASE SAVEPOINT VELMORA_TOLERANT"));
+        savepoint->finish(ok);
     }
     if (!ok) {
         handleError(OnError::Number, false, sql, SecretMask::maskText(raw), lost);

@@ -129,7 +129,7 @@ private:
     void connectionLost();
     void ensureConnection();
     void applyTimeout(int seconds);
-    void rawExec(const QString &sql);
+    bool rawExec(const QString &sql);
     QSqlQuery &fresh(WorkSet set, bool forwardOnly = false);
 
     TVelmoraDB &m_db;

@@ -137,6 +137,30 @@ QString SqliteDialect::indexesQuery() const
                           "ORDER BY name");
 }
 
+QString SqliteDialect::primaryKeyQuery() const
+{
+    return QStringLiteral("SELECT UPPER(name) FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk");
+}
+
+QString SqliteDialect::referencingTablesQuery() const
+{
+    return QStringLiteral("SELECT UPPER(m.name) FROM sqlite_master m "
+                          "JOIN pragma_foreign_key_list(m.name) k "
+                          "WHERE m.type='table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                          "AND UPPER(k.\"table\")=? ORDER BY m.name");
+}
+
+QString SqliteDialect::tableDefinitionQuery() const
+{
+    return QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND UPPER(name)=?");
+}
+
+bool SqliteDialect::isBusyRefusal(const QString &nativeErrorCode) const
+{
+    return nativeErrorCode == QLatin1String("5")     // SQLITE_BUSY
+           || nativeErrorCode == QLatin1String("6"); // SQLITE_LOCKED
+}
+
 ColumnKind SqliteDialect::kindOfType(const QString &declaredType, int *size) const
 {
     const QString t = declaredType.toUpper().trimmed();

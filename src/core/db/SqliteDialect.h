@@ -19,6 +19,14 @@ public:
     QString likeIgnoreCase(const QString &expression,
                            const QString &patternLiteral) const override;
 
+    bool readsDatesAsText() const override { return true; }
+    bool hasStatementTimeout() const override { return false; }
+    QString statementTimeoutSql(int) const override { return {}; }
+    bool failedStatementAbortsTransaction() const override { return false; }
+    bool isBusyRefusal(const QString &nativeErrorCode) const override;
+    bool hasServerClock() const override { return false; }
+    bool numbersEveryIntegerKey() const override { return true; }
+
     QString columnType(const ColumnDef &column) const override;
     QStringList createTableSql(const TableDef &table) const override;
     QString alterColumnSql(const QString &table, const ColumnDef &column) const override;
@@ -35,6 +43,9 @@ public:
     QString viewsQuery() const override;
     QString columnsQuery() const override;
     QString indexesQuery() const override;
+    QString primaryKeyQuery() const override;
+    QString referencingTablesQuery() const override;
+    QString tableDefinitionQuery() const override;
     ColumnKind kindOfType(const QString &declaredType, int *size) const override;
 
     static constexpr const char *collationName = "TRNOCASE";

@@ -18,11 +18,7 @@ void DatabaseSelection::Begin()
 
 int DatabaseSelection::InitialKind()
 {
-    return m_sdm.ReadConnectionSetting(QStringLiteral("Database"),
-                                       QStringLiteral("SQL Server 2000"), QStringLiteral("1"))
-                   == QLatin1String("1")
-               ? ServerKind
-               : FileKind;
+    return m_sdm.ReadServerKindSetting() ? ServerKind : FileKind;
 }
 
 QString DatabaseSelection::StoredDatabaseName()
@@ -170,10 +166,7 @@ void DatabaseSelection::OpenChosenDatabase()
         m_sdm.connection.configured = false;
         return;
     }
-    m_sdm.securityActive = m_sdm.ReadSetting(QStringLiteral("Yetkilendirme"),
-                                             QStringLiteral("Güvenlik Sistemi Devrede"),
-                                             QStringLiteral("0"))
-                           == QLatin1String("1");
+    m_sdm.securityActive = m_sdm.ReadSecuritySystemActive();
     m_sdm.ShowLoginStatus();
     // The user goes on in the new database only where the same user exists there without a
     // password; anyone else logs in again.

@@ -96,8 +96,7 @@ void PosLogin::EnsureDefaultWaiter()
         return;
     // The first code comes from a setting, never from the program; it must be changed at the
     // first login.
-    const QString code = m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey,
-                                           defaultPasswordValue);
+    const QString code = defaultCodeSetting();
     const QString hashed = WaiterSecret(m_sdm.DB, m_sdm.settings).keyedHash(code);
     if (hashed.isEmpty())
         return;
@@ -169,6 +168,11 @@ bool PosLogin::ShowsMainMenu(const QString &waiterLevel)
     return waiterLevel.compare(QStringLiteral("5")) > 0;
 }
 
+QString PosLogin::defaultCodeSetting()
+{
+    return m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey, defaultPasswordValue);
+}
+
 bool PosLogin::AskNewDefaultCode(const Waiter &waiter)
 {
     if (waiter.code.compare(defaultWaiterCode, Qt::CaseInsensitive) != 0
@@ -176,8 +180,7 @@ bool PosLogin::AskNewDefaultCode(const Waiter &waiter)
                != QLatin1String("1"))
         return true;
     const QString caption = m_sdm.Translate(QStringLiteral("Standart Garson Şifresi"));
-    const QString current = m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey,
-                                              defaultPasswordValue);
+    const QString current = defaultCodeSetting();
     WaiterSecret secrets(m_sdm.DB, m_sdm.settings);
     for (;;) {
         QString first;
@@ -251,12 +254,7 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
         return result;
     }
 
-    m_sdm.departmentHappyHour = m_sdm.ReadSetting(QStringLiteral("Urun"),
-                                                  departmentCode
-                                                      + QStringLiteral(
-                                                          " Nolu Departmanda Happy Hour Uygula"),
-                                                  QStringLiteral("0"))
-                                    .toInt();
+    m_sdm.departmentHappyHour = m_sdm.ReadHappyHourInDepartment(departmentCode) ? 1 : 0;
     m_sdm.departmentCode = departmentCode;
     m_sdm.departmentName = departmentName;
     m_sdm.waiterCode = waiter.code;
@@ -273,10 +271,7 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
     m_sdm.userLevel = int(std::lround(level));
     if (m_sdm.userLevel == 0)
         m_sdm.userLevel = 7;
-    m_sdm.auditUser = m_sdm.ReadSetting(QStringLiteral("Log"),
-                                        QStringLiteral("Database LogTut Aktif"),
-                                        QStringLiteral("1"))
-                              == QLatin1String("1")
+    m_sdm.auditUser = m_sdm.ReadDatabaseLogActive()
                           ? m_sdm.currentUser + QStringLiteral(" (") + m_sdm.hostName + u')'
                           : QString();
     result.accepted = true;

@@ -80,6 +80,8 @@ public:
 private:
     void ReadStationDepartments();
     bool AskNewDefaultCode(const Waiter &waiter);
+    // The code the standard waiter is given, from its setting.
+    QString defaultCodeSetting();
 
     TFSDM &m_sdm;
 };

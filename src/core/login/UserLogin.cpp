@@ -81,10 +81,7 @@ bool UserLogin::Confirm(const QString &code, const QString &password, QString *e
 
     m_sdm.language = QStringLiteral("TURKISH");
     m_sdm.currentUser = userCode;
-    m_sdm.auditUser = m_sdm.ReadSetting(QStringLiteral("Log"),
-                                        QStringLiteral("Database LogTut Aktif"),
-                                        QStringLiteral("1"))
-                              == QLatin1String("1")
+    m_sdm.auditUser = m_sdm.ReadDatabaseLogActive()
                           ? m_sdm.currentUser + QStringLiteral(" (") + m_sdm.hostName + u')'
                           : QString();
     if (!language.isEmpty())

@@ -38,26 +38,6 @@ bool LogCommands::readLine(qint64 logId, QString *operation, QString *table, QSt
 
 namespace {
 
-bool isNumberKind(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::SmallInt:
-    case ColumnKind::Integer:
-    case ColumnKind::BigInt:
-    case ColumnKind::Float:
-    case ColumnKind::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isWholeNumberKind(ColumnKind kind)
-{
-    return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer
-           || kind == ColumnKind::BigInt;
-}
-
 QTime readTime(const QString &text)
 {
     for (const char *format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
@@ -137,8 +117,7 @@ bool LogCommands::RestoreDeletedRecord(qint64 logId)
                 bound = number;
             else
                 bound = value;
-        } else if (column->kind == ColumnKind::Date || column->kind == ColumnKind::DateTime
-                   || column->kind == ColumnKind::Time) {
+        } else if (isDateOrTimeKind(column->kind)) {
             if (value.size() > 2 && value.at(2) == u':') {
                 // A time of day.
                 const QTime time = readTime(value);

@@ -22,6 +22,44 @@ enum class ColumnKind {
     Blob,
 };
 
+// The groups of column kinds the program asks about. A flag is 0 or 1 but not a number: it is
+// neither totalled nor formatted as one.
+
+// Small, plain and large integers and auto-increment.
+constexpr bool isWholeNumberKind(ColumnKind kind)
+{
+    return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer
+           || kind == ColumnKind::BigInt || kind == ColumnKind::AutoInc;
+}
+// Float and currency.
+constexpr bool isFractionalKind(ColumnKind kind)
+{
+    return kind == ColumnKind::Float || kind == ColumnKind::Currency;
+}
+constexpr bool isNumberKind(ColumnKind kind)
+{
+    return isWholeNumberKind(kind) || isFractionalKind(kind);
+}
+// Sized text and memo.
+constexpr bool isTextKind(ColumnKind kind)
+{
+    return kind == ColumnKind::Text || kind == ColumnKind::Memo;
+}
+// Date and date-time: a value with a day.
+constexpr bool hasDatePart(ColumnKind kind)
+{
+    return kind == ColumnKind::Date || kind == ColumnKind::DateTime;
+}
+// Date-time and time: a value with a time of day.
+constexpr bool hasTimePart(ColumnKind kind)
+{
+    return kind == ColumnKind::DateTime || kind == ColumnKind::Time;
+}
+constexpr bool isDateOrTimeKind(ColumnKind kind)
+{
+    return hasDatePart(kind) || hasTimePart(kind);
+}
+
 struct ColumnDef
 {
     QString name;

@@ -76,20 +76,19 @@ bool SchemaSteps::runGated(const QString &section, const QString &version, const
 
 // Statements ----------------------------------------------------------------------------------
 
+bool SchemaSteps::showsTechnicalErrors()
+{
+    return m_settings.ReadStationFlag(u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, false);
+}
+
 bool SchemaSteps::run(const QString &sql)
 {
-    const bool showErrors = m_settings.ReadStationSetting(
-                                u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, u"0"_s)
-                            == QLatin1String("1");
-    return showErrors ? m_sqlExec.RunSql(sql) : m_sqlExec.RunSqlQuiet(sql);
+    return showsTechnicalErrors() ? m_sqlExec.RunSql(sql) : m_sqlExec.RunSqlQuiet(sql);
 }
 
 void SchemaSteps::report(const QString &error)
 {
-    const bool showErrors = m_settings.ReadStationSetting(
-                                u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, u"0"_s)
-                            == QLatin1String("1");
-    if (showErrors)
+    if (showsTechnicalErrors())
         m_messages.ShowError(error);
     else
         m_messages.ShowStatus(error);

@@ -93,6 +93,8 @@ private:
     // Runs a group of steps behind its gate; a failure opens the gate again for the next pass.
     bool runGated(const QString &section, const QString &version, const QString &name,
                   const std::function<bool()> &steps);
+    // The execution mode: failures shown to the user, or only in the status bar.
+    bool showsTechnicalErrors();
     // One statement in the execution mode; false when it failed.
     bool run(const QString &sql);
     void report(const QString &error);

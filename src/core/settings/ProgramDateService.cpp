@@ -134,7 +134,7 @@ QString ProgramDateService::ProgramDateLiteral()
 QString ProgramDateService::ServerDateLiteral()
 {
     TVelmoraDB &db = m_db;
-    if (db.kind() == SqlDialect::Kind::Server && db.isOpen()) {
+    if (db.dialect().hasServerClock() && db.isOpen()) {
         const QDate server = SqlDialect::toDate(db.scalar(QStringLiteral("SELECT CURRENT_DATE")));
         if (server.isValid())
             return m_db.dialect().dateLiteral(server);

@@ -76,6 +76,16 @@ QString SettingsStore::ReadSetting(const QString &section, const QString &key,
     return result;
 }
 
+static QString flagText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool SettingsStore::ReadFlag(const QString &section, const QString &key, bool defaultValue)
+{
+    return ReadSetting(section, key, flagText(defaultValue)) == QLatin1String("1");
+}
+
 void SettingsStore::WriteSetting(const QString &section, const QString &key, const QString &value)
 {
     TVelmoraDB &db = m_db;
@@ -104,6 +114,12 @@ QString SettingsStore::ReadStationSetting(const QString &section, const QString 
                                           const QString &defaultValue)
 {
     return ReadSetting(stationSection(section), key, defaultValue);
+}
+
+bool SettingsStore::ReadStationFlag(const QString &section, const QString &key,
+                                    bool defaultValue)
+{
+    return ReadStationSetting(section, key, flagText(defaultValue)) == QLatin1String("1");
 }
 
 void SettingsStore::WriteStationSetting(const QString &section, const QString &key,

@@ -272,6 +272,26 @@ private slots:
                  QStringLiteral("DOLAR"));
     }
 
+    // The savepoint around a statement allowed to fail is plumbing: the statement hook (the
+    // SQL echo and the SQL log) sees the program's own statements only.
+    void savepointsStayOutOfTheStatementLog_data() { TestStation::addBackendRows(); }
+    void savepointsStayOutOfTheStatementLog()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QStringList seen;
+        sdm.DB.setWillExecute([&seen](const QString &sql) { seen << sql; });
+        const QString failing = QStringLiteral("INSERT INTO NOSUCHTABLE VALUES (1)");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE KODU='XYZ'");
+        QVERIFY(sdm.DB.transaction());
+        QVERIFY(!sdm.RunSqlQuiet(failing));
+        QCOMPARE(sdm.SqlNumber(count), 0.0);
+        sdm.DB.rollback();
+        QCOMPARE(seen, (QStringList{QStringLiteral("BEGIN"), failing, count}));
+    }
+
     void timeOutStopsALongStatement_data() { TestStation::addBackendRows(); }
     void timeOutStopsALongStatement()
     {

@@ -160,6 +160,55 @@ private slots:
         QVERIFY(sdm.DB.statementCount() > before);
     }
 
+    // A "1"/"0" setting is on only when it reads "1"; a missing one is stored with its default
+    // written as "1" or "0", shared or under the station's own section.
+    void flags_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("station");
+        QTest::addColumn<QString>("stored"); // null: missing
+        QTest::addColumn<bool>("defaultValue");
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<QString>("storedAfter");
+        for (const char *b : {"sqlite", "postgres"}) {
+            const QString backend = QString::fromLatin1(b);
+            auto row = [&](const char *name, bool station, const QString &stored, bool def,
+                           bool expected, const char *after) {
+                QTest::addRow("%s/%s", b, name) << backend << station << stored << def << expected
+                                                << QString::fromLatin1(after);
+            };
+            row("missing, on", false, QString(), true, true, "1");
+            row("missing, off", false, QString(), false, false, "0");
+            row("missing station flag", true, QString(), true, true, "1");
+            row("1 over an off default", false, QStringLiteral("1"), false, true, "1");
+            row("0 over an on default", true, QStringLiteral("0"), true, false, "0");
+            row("other text is off", false, QStringLiteral("2"), true, false, "2");
+        }
+    }
+    void flags()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(bool, station);
+        QFETCH(QString, stored);
+        QFETCH(bool, defaultValue);
+        QFETCH(bool, expected);
+        QFETCH(QString, storedAfter);
+        TestStation st(backend);
+        QVERIFY(st.start());
+        TFSDM &sdm = *st.sdm;
+        const QString section = QStringLiteral("Ödeme Ekranı");
+        const QString key = QStringLiteral(" Fiş Yazılsın");
+        const QString rowSection = station ? sdm.settings.stationSection(section) : section;
+        if (!stored.isNull())
+            sdm.WriteSetting(rowSection, key, stored);
+        const bool read = station ? sdm.ReadStationFlag(section, key, defaultValue)
+                                  : sdm.ReadFlag(section, key, defaultValue);
+        QCOMPARE(read, expected);
+        auto direct = st.openDirect();
+        QCOMPARE(configRows(*direct, rowSection, key), 1);
+        QCOMPARE(configValue(*direct, rowSection, key), storedAfter);
+    }
+
     void unreadableStoreGivesTheDefault_data() { TestStation::addBackendRows(); }
     void unreadableStoreGivesTheDefault()
     {
