@@ -2,15 +2,226 @@
 
 #include "DefaultObjects.h"
 #include "IniFile.h"
+#include "SqlText.h"
 
+#include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QUuid>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+
+#include <sys/types.h>
+
+// What a template holds: the database a first use starts from and, for a started station, the
+// folder and the texts that its start left.
+struct TestStation::Template
+{
+    bool started = false;
+    bool ok = true;
+    QString folder;         // a copy of the station folder (SQLite: with its DB/TEST.db)
+    QString file;           // SQLite, default objects only: the database file
+    QString serverDatabase; // PostgreSQL: the template database
+    QString stationName;
+    ScriptedUserInteraction shown;
+    // The settings the data module held in its cache (section, key).
+    QList<QPair<QString, QString>> cachedSettings;
+};
+
+namespace {
+
+const QString sqliteDatabase = QStringLiteral("DB/TEST.db");
+const QString templatePrefix = QStringLiteral("vtt_");
+
+// One connection to the server's maintenance database for the whole test program: databases
+// are made and dropped through it.
+std::unique_ptr<TVelmoraDB> &adminSlot()
+{
+    static std::unique_ptr<TVelmoraDB> admin;
+    return admin;
+}
+
+TVelmoraDB &admin()
+{
+    std::unique_ptr<TVelmoraDB> &slot = adminSlot();
+    if (!slot || !slot->isOpen()) {
+        slot = std::make_unique<TVelmoraDB>();
+        QString error;
+        if (!slot->open(TestStation::postgresAdmin(), &error))
+            qFatal("test server: %s", qPrintable(error));
+    }
+    return *slot;
+}
+
+void adminExec(const QString &sql)
+{
+    QString error;
+    if (!admin().exec(sql, &error))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(error));
+}
+
+QStringList &serverTemplates()
+{
+    static QStringList names;
+    return names;
+}
+
+// The template databases go with the test program that made them.
+void dropServerTemplates()
+{
+    if (!serverTemplates().isEmpty()) {
+        for (const QString &name : std::as_const(serverTemplates()))
+            admin().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name
+                         + QStringLiteral(" WITH (FORCE)"));
+        serverTemplates().clear();
+    }
+    adminSlot().reset();
+}
+
+// Templates of test programs that ended without dropping them (a crash, a time-out) are
+// dropped by the next program: their names carry the process id.
+void dropAbandonedTemplates()
+{
+    QSqlQuery q = admin().query(QStringLiteral("SELECT datname FROM pg_database WHERE datname "
+                                               "LIKE 'vtt!_%' ESCAPE '!'"));
+    QStringList abandoned;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        bool ok = false;
+        const qint64 pid = name.section(u'_', 1, 1).toLongLong(&ok);
+        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            abandoned << name;
+    }
+    for (const QString &name : std::as_const(abandoned))
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        qFatal("cannot copy %s to %s", qPrintable(from), qPrintable(to));
+}
+
+// Copies the files and folders under from into to, replacing files of the same name.
+void copyTree(const QString &from, const QString &to)
+{
+    const QDir root(from);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + u'/' + root.relativeFilePath(source);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            copyFile(source, target);
+    }
+}
+
+// A closed SQLite database is one file: a journal beside it means a connection is still open.
+void checkClosed(const QString &file)
+{
+    for (const char *suffix : {"-wal", "-journal"})
+        if (QFileInfo::exists(file + QLatin1String(suffix)))
+            qFatal("template database still open: %s", qPrintable(file));
+}
+
+// The settings a data module holds in its cache: those whose reading sends no statement.
+QList<QPair<QString, QString>> cachedSettings(TFSDM &sdm)
+{
+    QList<QPair<QString, QString>> settings;
+    QSqlQuery q = sdm.DB.query(QStringLiteral("SELECT SECTIONSTR,KEYNAME FROM CONFIG WHERE PROGNAME=")
+                               + QuotedSql(TFSDM::programName));
+    while (q.next())
+        settings.append({q.value(0).toString(), q.value(1).toString()});
+    QList<QPair<QString, QString>> cached;
+    for (const auto &[section, key] : std::as_const(settings)) {
+        const quint64 before = sdm.DB.statementCount();
+        sdm.ReadSetting(section, key, QString());
+        if (sdm.DB.statementCount() == before)
+            cached.append({section, key});
+    }
+    return cached;
+}
+
+void showAgain(ScriptedUserInteraction &ui, const ScriptedUserInteraction &shown)
+{
+    ui.messages = shown.messages;
+    ui.posMessages = shown.posMessages;
+    ui.questions = shown.questions;
+    ui.unexpected = shown.unexpected;
+    ui.status[0] = shown.status[0];
+    ui.status[1] = shown.status[1];
+    ui.statusHistory = shown.statusHistory;
+    ui.offeredItems = shown.offeredItems;
+    ui.offeredChecks = shown.offeredChecks;
+    ui.busyDepth = shown.busyDepth;
+}
+
+bool nothingShown(const ScriptedUserInteraction &ui)
+{
+    return ui.messages.isEmpty() && ui.posMessages.isEmpty() && ui.questions.isEmpty()
+           && ui.unexpected.isEmpty() && ui.status[0].isEmpty() && ui.status[1].isEmpty()
+           && ui.statusHistory.isEmpty() && ui.pending.isEmpty() && ui.offeredItems.isEmpty()
+           && ui.offeredChecks.isEmpty() && ui.busyDepth == 0;
+}
+
+// PostgreSQL hands out sequence numbers outside transactions: the numbers a rolled-back start
+// drew are given back, so the next rows are numbered as after a first start.
+using SequenceValues = std::map<QString, std::pair<QVariant, qint64>>;
+
+SequenceValues sequenceValues(TVelmoraDB &db)
+{
+    SequenceValues out;
+    if (db.kind() != SqlDialect::Kind::Server)
+        return out;
+    QSqlQuery q = db.query(QStringLiteral("SELECT quote_ident(schemaname) || '.' || "
+                                          "quote_ident(sequencename), last_value, start_value "
+                                          "FROM pg_sequences"));
+    while (q.next())
+        out[q.value(0).toString()] = {q.value(1), q.value(2).toLongLong()};
+    return out;
+}
+
+void restoreSequences(TVelmoraDB &db, const SequenceValues &before)
+{
+    const SequenceValues now = sequenceValues(db);
+    for (const auto &[name, value] : before) {
+        const auto it = now.find(name);
+        if (it == now.end() || it->second.first == value.first)
+            continue;
+        const QString sql = value.first.isNull()
+                                ? QStringLiteral("SELECT setval('%1', %2, false)")
+                                      .arg(name)
+                                      .arg(value.second)
+                                : QStringLiteral("SELECT setval('%1', %2, true)")
+                                      .arg(name)
+                                      .arg(value.first.toLongLong());
+        QString error;
+        if (!db.query(sql, &error).isActive())
+            qFatal("%s: %s", qPrintable(sql), qPrintable(error));
+    }
+}
+
+} // namespace
+
+void TestStation::forEachBackend(const std::function<void(const char *backend)> &fn)
+{
+    for (const char *backend : {"sqlite", "postgres"})
+        fn(backend);
+}
 
 void TestStation::addBackendRows()
 {
     QTest::addColumn<QString>("backend");
-    QTest::newRow("sqlite") << QStringLiteral("sqlite");
-    QTest::newRow("postgres") << QStringLiteral("postgres");
+    forEachBackend([](const char *backend) {
+        QTest::newRow(backend) << QString::fromLatin1(backend);
+    });
 }
 
 bool TestStation::postgresAvailable()
@@ -44,49 +255,192 @@ TestStation::Backend TestStation::backendFromName(const QString &name)
     return name == QLatin1String("postgres") ? Backend::Postgres : Backend::Sqlite;
 }
 
-TestStation::TestStation(Backend b, bool createDatabase)
+TestStation::TestStation(Backend b, Build build)
+    : TestStation(b, build, QString())
+{}
+
+TestStation::TestStation(Backend b, Build build, const QString &serverDatabase)
     : backend(b)
     , station(dir.path())
+    , m_build(build)
 {
     if (backend == Backend::Sqlite) {
-        params.kind = SqlDialect::Kind::File;
-        params.fileName = station.pathForWriting(QStringLiteral("DB/TEST.db"));
-        TVelmoraDB db;
-        QString error;
-        if (!db.open(params, &error, true)
-            || (createDatabase && !DefaultObjects::ensure(db, &error)))
-            qFatal("test database: %s", qPrintable(error));
+        m_params.kind = SqlDialect::Kind::File;
+        m_params.fileName = station.pathForWriting(sqliteDatabase);
     } else {
-        params = postgresAdmin();
-        m_pgDatabase = QStringLiteral("vt_")
-                       + QUuid::createUuid().toString(QUuid::Id128).left(12).toLower();
-        TVelmoraDB admin;
-        QString error;
-        if (!admin.open(params, &error)
-            || !admin.exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase
-                               + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"),
-                           &error))
-            qFatal("test database: %s", qPrintable(error));
-        params.databaseName = m_pgDatabase;
-        if (createDatabase) {
-            TVelmoraDB db;
-            if (!db.open(params, &error) || !DefaultObjects::ensure(db, &error))
-                qFatal("test database: %s", qPrintable(error));
-        }
+        m_params = postgresAdmin();
+        m_pgDatabase = !serverDatabase.isEmpty()
+                           ? serverDatabase
+                           : QStringLiteral("vt_")
+                                 + QUuid::createUuid().toString(QUuid::Id128).left(12).toLower();
+        m_params.databaseName = m_pgDatabase;
     }
+    if (build != Build::Template)
+        createDatabase(build == Build::Scratch);
     writeConnectionIni();
+    m_entries = folderEntries();
+    QFile ini(station.path(QStringLiteral("Database.Ini")));
+    if (ini.open(QIODevice::ReadOnly))
+        m_ini = ini.readAll();
 }
 
 TestStation::~TestStation()
 {
     sdm.reset();
-    if (!m_pgDatabase.isEmpty()) {
-        TVelmoraDB admin;
-        QString error;
-        if (admin.open(postgresAdmin(), &error))
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase
-                       + QStringLiteral(" WITH (FORCE)"));
+    if (m_made && !m_pgDatabase.isEmpty())
+        admin().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase
+                     + QStringLiteral(" WITH (FORCE)"));
+}
+
+void TestStation::createDatabase(bool withDefaultObjects)
+{
+    QString error;
+    if (backend == Backend::Sqlite) {
+        TVelmoraDB db;
+        if (!db.open(m_params, &error, true)
+            || (withDefaultObjects && !DefaultObjects::ensure(db, &error)))
+            qFatal("test database: %s", qPrintable(error));
+    } else {
+        adminExec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase
+                  + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        TVelmoraDB db;
+        if (withDefaultObjects
+            && (!db.open(m_params, &error) || !DefaultObjects::ensure(db, &error)))
+            qFatal("test database: %s", qPrintable(error));
     }
+    m_made = true;
+}
+
+const TestStation::Template &TestStation::templateFor(Backend backend, const QString &kind,
+                                                      const Preparation &prepare)
+{
+    static std::map<QString, std::unique_ptr<Template>> made;
+    static QTemporaryDir files;
+    const QString key = QString::number(int(backend)) + u'/' + kind;
+    if (const auto it = made.find(key); it != made.end())
+        return *it->second;
+
+    auto t = std::make_unique<Template>();
+    const QString folder = files.filePath(QString::number(made.size()));
+    QString serverName;
+    if (backend == Backend::Postgres) {
+        if (serverTemplates().isEmpty()) {
+            dropAbandonedTemplates();
+            if (QCoreApplication::instance())
+                qAddPostRoutine(dropServerTemplates);
+            else
+                std::atexit(dropServerTemplates);
+        }
+        serverName = templatePrefix + QString::number(QCoreApplication::applicationPid())
+                     + u'_' + QString::number(made.size());
+    }
+    {
+        TestStation maker(backend, Build::Scratch, serverName);
+        if (prepare) {
+            t->started = true;
+            t->ok = prepare(maker);
+            if (!maker.sdm)
+                qFatal("the preparation of \"%s\" started no station", qPrintable(kind));
+            t->stationName = maker.sdm->stationName;
+            showAgain(t->shown, maker.ui);
+            t->cachedSettings = cachedSettings(*maker.sdm);
+        }
+        maker.sdm.reset();
+        if (backend == Backend::Sqlite)
+            checkClosed(maker.m_params.fileName);
+        if (t->started) {
+            t->folder = folder;
+            copyTree(maker.dir.path(), folder);
+        } else if (backend == Backend::Sqlite) {
+            t->file = folder + QStringLiteral("/TEST.db");
+            copyFile(maker.m_params.fileName, t->file);
+        }
+        if (backend == Backend::Postgres) {
+            // The maker leaves its database behind: it is the template.
+            t->serverDatabase = maker.m_pgDatabase;
+            maker.m_pgDatabase.clear();
+            serverTemplates() << t->serverDatabase;
+        }
+    }
+    return *made.emplace(key, std::move(t)).first->second;
+}
+
+QStringList TestStation::folderEntries() const
+{
+    QStringList out;
+    const QDir root(dir.path());
+    QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << root.relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+bool TestStation::untouched() const
+{
+    if (m_build != Build::Template || m_made || sdm || clock.time != FixedClock().time
+        || !nothingShown(ui) || folderEntries() != m_entries)
+        return false;
+    QFile ini(station.path(QStringLiteral("Database.Ini")));
+    return ini.open(QIODevice::ReadOnly) && ini.readAll() == m_ini;
+}
+
+void TestStation::makeDatabase()
+{
+    if (!m_made)
+        copyDatabase(templateFor(backend, QStringLiteral("default objects"), {}));
+}
+
+void TestStation::copyDatabase(const Template &source)
+{
+    if (!source.folder.isEmpty())
+        copyTree(source.folder, dir.path());
+    if (backend == Backend::Sqlite) {
+        if (!source.file.isEmpty())
+            copyFile(source.file, m_params.fileName);
+    } else {
+        adminExec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase + QStringLiteral(" TEMPLATE ")
+                  + source.serverDatabase);
+    }
+    m_made = true;
+    // The folder's Database.Ini named the template's database.
+    if (!source.folder.isEmpty())
+        writeConnectionIni();
+}
+
+bool TestStation::startCopy(const Template &source)
+{
+    copyDatabase(source);
+    TFSDM &s = newSdm(source.stationName);
+    // Connected as its start would connect it, so that the start can run in a transaction.
+    s.ReadConnectionSettings(false);
+    QString error;
+    if (!s.connection.configured || !s.DB.open(s.connection.params(s.station), &error))
+        qFatal("test database: %s", qPrintable(error));
+    // The copy holds all a start writes; the start runs again only for the values the data
+    // module keeps, and whatever it writes anew is taken back.
+    const SequenceValues sequences = sequenceValues(s.DB);
+    s.DB.transaction();
+    const bool ok = s.Start({});
+    s.DB.rollback();
+    restoreSequences(s.DB, sequences);
+    // A first start keeps in its cache what it read and did not write afterwards; a start on
+    // the copy read more (the flags of the steps the first one ran).
+    s.ClearSettingsCache();
+    for (const auto &[section, key] : source.cachedSettings)
+        s.ReadSetting(section, key, QString());
+    if (!ui.messages.isEmpty() || !ui.questions.isEmpty())
+        qFatal("a start on a copy of a started database said: %s",
+               qPrintable((ui.messageTexts() + ui.questions).join(u'|')));
+    showAgain(ui, source.shown);
+    return ok && source.ok;
+}
+
+const ConnectionParams &TestStation::params()
+{
+    makeDatabase();
+    return m_params;
 }
 
 void TestStation::writeConnectionIni()
@@ -95,25 +449,25 @@ void TestStation::writeConnectionIni()
     ini.load();
     if (backend == Backend::Sqlite) {
         ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
-        ini.setValue(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"),
-                     QStringLiteral("DB/TEST.db"));
+        ini.setValue(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), sqliteDatabase);
     } else {
         ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
-        QString server = params.host;
-        if (params.port > 0)
-            server += u':' + QString::number(params.port);
+        QString server = m_params.host;
+        if (m_params.port > 0)
+            server += u':' + QString::number(m_params.port);
         ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), server);
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), params.user);
+        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), m_params.user);
         ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"),
-                     params.password);
+                     m_params.password);
         ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"),
-                     params.databaseName);
+                     m_params.databaseName);
     }
     ini.save(true);
 }
 
 TFSDM &TestStation::newSdm(const QString &stationName)
 {
+    makeDatabase();
     sdm.reset();
     TFSDM::Options options;
     options.stationName = stationName;
@@ -124,6 +478,11 @@ TFSDM &TestStation::newSdm(const QString &stationName)
 
 bool TestStation::start(const QString &stationName)
 {
+    if (untouched())
+        return startCopy(templateFor(backend, QStringLiteral("start ") + stationName,
+                                     [stationName](TestStation &st) {
+                                         return st.start(stationName);
+                                     }));
     return newSdm(stationName).Start({});
 }
 
@@ -137,11 +496,19 @@ bool TestStation::startQuiet(const QString &stationName)
     return true;
 }
 
+bool TestStation::startPrepared(const QString &kind, const Preparation &prepare)
+{
+    if (untouched())
+        return startCopy(templateFor(backend, kind, prepare));
+    return prepare(*this);
+}
+
 std::unique_ptr<TVelmoraDB> TestStation::openDirect()
 {
+    makeDatabase();
     auto db = std::make_unique<TVelmoraDB>();
     QString error;
-    if (!db->open(params, &error))
+    if (!db->open(m_params, &error))
         qFatal("direct connection: %s", qPrintable(error));
     return db;
 }
