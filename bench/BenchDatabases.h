@@ -12,8 +12,8 @@ inline int runOnBothDatabases(
 {
     bool ok = true;
     TestStation::forEachBackend([&](const char *backendName) {
-        const TestStation::Backend backend = TestStation::backendFromName(
-            QLatin1String(backendName));
+        const TestStation::Backend backend
+            = TestStation::backendFromName(QLatin1String(backendName));
         const char *name = backend == TestStation::Backend::Sqlite ? "SQLite" : "PostgreSQL";
         if (backend == TestStation::Backend::Postgres && !TestStation::postgresAvailable()) {
             std::printf("%s: skipped (VELMORA_TEST_PG is not set)\n", name);

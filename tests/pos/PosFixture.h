@@ -12,7 +12,8 @@
 // test program makes once per backend (see TestStation::startPrepared).
 struct PosFixture
 {
-    explicit PosFixture(TestStation::Backend backend, const QString &department = QStringLiteral("05"),
+    explicit PosFixture(TestStation::Backend backend,
+                        const QString &department = QStringLiteral("05"),
                         TestStation::Build build = TestStation::Build::Template)
         : st(backend, build)
     {

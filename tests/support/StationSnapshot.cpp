@@ -35,43 +35,54 @@ QStringList catalog(TVelmoraDB &db, QStringList *tables)
 {
     QStringList out;
     if (db.kind() == SqlDialect::Kind::File) {
-        out << rows(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
-                                       "ORDER BY type, name"));
-        *tables = rows(db, QStringLiteral("SELECT '\"' || name || '\"' FROM sqlite_master "
-                                          "WHERE type = 'table' ORDER BY name"));
+        out << rows(db,
+                    QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                   "ORDER BY type, name"));
+        *tables = rows(db,
+                       QStringLiteral("SELECT '\"' || name || '\"' FROM sqlite_master "
+                                      "WHERE type = 'table' ORDER BY name"));
         return out;
     }
     const QString schema = QStringLiteral("current_schema()");
-    out << rows(db, QStringLiteral("SELECT table_name, column_name, ordinal_position, data_type, "
-                                   "character_maximum_length, numeric_precision, column_default, "
-                                   "is_nullable, is_identity, collation_name, domain_name "
-                                   "FROM information_schema.columns WHERE table_schema = ")
-                        + schema + QStringLiteral(" ORDER BY table_name, ordinal_position"));
-    out << rows(db, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = ")
-                        + schema + QStringLiteral(" ORDER BY indexname"));
-    out << rows(db, QStringLiteral("SELECT conrelid::regclass::text, conname, "
-                                   "pg_get_constraintdef(oid) FROM pg_constraint WHERE "
-                                   "connamespace = current_schema()::regnamespace "
-                                   "ORDER BY 1, 2"));
-    out << rows(db, QStringLiteral("SELECT viewname, definition FROM pg_views WHERE schemaname = ")
-                        + schema + QStringLiteral(" ORDER BY viewname"));
-    out << rows(db, QStringLiteral("SELECT tgrelid::regclass::text, tgname, pg_get_triggerdef(oid) "
-                                   "FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1, 2"));
-    out << rows(db, QStringLiteral("SELECT proname, pg_get_functiondef(oid) FROM pg_proc WHERE "
-                                   "pronamespace = current_schema()::regnamespace ORDER BY 1, 2"));
-    out << rows(db, QStringLiteral("SELECT collname, collprovider, colliculocale, "
-                                   "collisdeterministic FROM pg_collation WHERE collnamespace = "
-                                   "current_schema()::regnamespace ORDER BY 1"));
-    out << rows(db, QStringLiteral("SELECT typname, format_type(typbasetype, typtypmod) FROM "
-                                   "pg_type WHERE typtype = 'd' AND typnamespace = "
-                                   "current_schema()::regnamespace ORDER BY 1"));
-    out << rows(db, QStringLiteral("SELECT sequencename, last_value FROM pg_sequences WHERE "
-                                   "schemaname = ")
-                        + schema + QStringLiteral(" ORDER BY 1"));
-    *tables = rows(db, QStringLiteral("SELECT quote_ident(table_name) FROM "
-                                      "information_schema.tables WHERE table_schema = ")
-                           + schema
-                           + QStringLiteral(" AND table_type = 'BASE TABLE' ORDER BY 1"));
+    out << rows(db,
+                QStringLiteral("SELECT table_name, column_name, ordinal_position, data_type, "
+                               "character_maximum_length, numeric_precision, column_default, "
+                               "is_nullable, is_identity, collation_name, domain_name "
+                               "FROM information_schema.columns WHERE table_schema = ")
+                    + schema + QStringLiteral(" ORDER BY table_name, ordinal_position"));
+    out << rows(db,
+                QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = ")
+                    + schema + QStringLiteral(" ORDER BY indexname"));
+    out << rows(db,
+                QStringLiteral("SELECT conrelid::regclass::text, conname, "
+                               "pg_get_constraintdef(oid) FROM pg_constraint WHERE "
+                               "connamespace = current_schema()::regnamespace "
+                               "ORDER BY 1, 2"));
+    out << rows(db,
+                QStringLiteral("SELECT viewname, definition FROM pg_views WHERE schemaname = ")
+                    + schema + QStringLiteral(" ORDER BY viewname"));
+    out << rows(db,
+                QStringLiteral("SELECT tgrelid::regclass::text, tgname, pg_get_triggerdef(oid) "
+                               "FROM pg_trigger WHERE NOT tgisinternal ORDER BY 1, 2"));
+    out << rows(db,
+                QStringLiteral("SELECT proname, pg_get_functiondef(oid) FROM pg_proc WHERE "
+                               "pronamespace = current_schema()::regnamespace ORDER BY 1, 2"));
+    out << rows(db,
+                QStringLiteral("SELECT collname, collprovider, colliculocale, "
+                               "collisdeterministic FROM pg_collation WHERE collnamespace = "
+                               "current_schema()::regnamespace ORDER BY 1"));
+    out << rows(db,
+                QStringLiteral("SELECT typname, format_type(typbasetype, typtypmod) FROM "
+                               "pg_type WHERE typtype = 'd' AND typnamespace = "
+                               "current_schema()::regnamespace ORDER BY 1"));
+    out << rows(db,
+                QStringLiteral("SELECT sequencename, last_value FROM pg_sequences WHERE "
+                               "schemaname = ")
+                    + schema + QStringLiteral(" ORDER BY 1"));
+    *tables = rows(db,
+                   QStringLiteral("SELECT quote_ident(table_name) FROM "
+                                  "information_schema.tables WHERE table_schema = ")
+                       + schema + QStringLiteral(" AND table_type = 'BASE TABLE' ORDER BY 1"));
     return out;
 }
 
@@ -93,8 +104,8 @@ QStringList folder(const QString &root)
 {
     QStringList out;
     const QDir dir(root);
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = dir.relativeFilePath(path);
@@ -132,7 +143,8 @@ QStringList shown(const ScriptedUserInteraction &ui)
         out << QStringLiteral("question: ") + q;
     for (const QString &q : ui.unexpected)
         out << QStringLiteral("unexpected: ") + q;
-    out << QStringLiteral("status 0: ") + ui.status[0] << QStringLiteral("status 1: ") + ui.status[1];
+    out << QStringLiteral("status 0: ") + ui.status[0]
+        << QStringLiteral("status 1: ") + ui.status[1];
     for (const QString &s : ui.statusHistory)
         out << QStringLiteral("status shown: ") + s;
     out << QStringLiteral("answers left: %1").arg(ui.pending.size())
@@ -153,12 +165,11 @@ QStringList values(TFSDM &sdm)
                 + QString::number(sdm.standardDecimals),
             QStringLiteral("list rows %1 output %2").arg(sdm.listRowLimit).arg(sdm.listOutputKind),
             QStringLiteral("switches ") + flag(sdm.sqlToLog) + flag(sdm.sqlTrace)
-                + flag(sdm.securityActive) + flag(sdm.activityLogActive)
-                + flag(sdm.recordFormNames) + flag(sdm.trialBalanceByDifference)
-                + flag(sdm.reportScreenReadOnly) + flag(sdm.formsAsChildWindows)
-                + flag(sdm.excelBackgroundColors) + flag(sdm.userMenuByNetworkUser)
-                + flag(sdm.gridBold) + flag(sdm.gridFontSizeChanges)
-                + flag(sdm.reportShowSqlWithFilters),
+                + flag(sdm.securityActive) + flag(sdm.activityLogActive) + flag(sdm.recordFormNames)
+                + flag(sdm.trialBalanceByDifference) + flag(sdm.reportScreenReadOnly)
+                + flag(sdm.formsAsChildWindows) + flag(sdm.excelBackgroundColors)
+                + flag(sdm.userMenuByNetworkUser) + flag(sdm.gridBold)
+                + flag(sdm.gridFontSizeChanges) + flag(sdm.reportShowSqlWithFilters),
             QStringLiteral("grid font %1").arg(sdm.gridFontSize),
             QStringLiteral("report title ") + sdm.reportTitle2,
             QStringLiteral("no right message ") + sdm.noRightMessage,
@@ -169,8 +180,7 @@ QStringList values(TFSDM &sdm)
                 .arg(flag(sdm.settings.cacheActive()))
                 .arg(sdm.settings.cacheSize()),
             QStringLiteral("department ") + sdm.departmentCode + u' ' + sdm.departmentName,
-            QStringLiteral("waiter ") + sdm.waiterCode + u' ' + sdm.waiterName + u' '
-                + sdm.cashier,
+            QStringLiteral("waiter ") + sdm.waiterCode + u' ' + sdm.waiterName + u' ' + sdm.cashier,
             QStringLiteral("business date ") + sdm.ProgramDate().toString(Qt::ISODate)};
 }
 

@@ -7,14 +7,21 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QUuid>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
-#include <cstdlib>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include <sys/types.h>
+
+// PostgreSQL: a sequence's last value (NULL before its first use) and its start value, by name.
+using SequenceValues = std::map<QString, std::pair<QVariant, qint64>>;
 
 // What a template holds: the database a first use starts from and, for a started station, the
 // folder and the texts that its start left.
@@ -29,75 +36,206 @@ struct TestStation::Template
     ScriptedUserInteraction shown;
     // The settings the data module held in its cache (section, key).
     QList<QPair<QString, QString>> cachedSettings;
+    // PostgreSQL: where the sequences of the database stand.
+    SequenceValues sequences;
 };
 
 namespace {
 
 const QString sqliteDatabase = QStringLiteral("DB/TEST.db");
-const QString templatePrefix = QStringLiteral("vtt_");
 
-// One connection to the server's maintenance database for the whole test program: databases
-// are made and dropped through it.
-std::unique_ptr<TVelmoraDB> &adminSlot()
+// Stations live in memory where the machine offers it: their files need not outlast the test,
+// and a commit then costs no flush to disk.
+QString stationsFolder()
 {
-    static std::unique_ptr<TVelmoraDB> admin;
-    return admin;
+    static const QString folder = [] {
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        return memory.isDir() && memory.isWritable() ? memory.absoluteFilePath() : QDir::tempPath();
+    }();
+    return folder;
 }
-
-TVelmoraDB &admin()
+// The test server's databases of this program: the templates, copies made ahead of the stations
+// that take them, and the drops of finished stations. A thread of its own makes the copies ahead
+// and sends the drops beside the tests. Every name carries the process id, so that the next
+// program drops what one that crashed or timed out left behind.
+class ServerDatabases
 {
-    std::unique_ptr<TVelmoraDB> &slot = adminSlot();
-    if (!slot || !slot->isOpen()) {
-        slot = std::make_unique<TVelmoraDB>();
+public:
+    static ServerDatabases &instance()
+    {
+        static ServerDatabases databases;
+        return databases;
+    }
+
+    // A new name: prefix, the process id and a number.
+    QString newName(const char *prefix)
+    {
+        std::lock_guard lock(m_mutex);
+        return QString::fromLatin1(prefix) + u'_'
+               + QString::number(QCoreApplication::applicationPid()) + u'_'
+               + QString::number(++m_names);
+    }
+
+    void exec(const QString &sql)
+    {
         QString error;
-        if (!slot->open(TestStation::postgresAdmin(), &error))
+        if (!admin().exec(sql, &error))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(error));
+    }
+
+    void addTemplate(const QString &name) { m_templates << name; }
+
+    // Makes name a copy of the template: one made ahead is renamed where there is one, and the
+    // next is made while the station is used.
+    void copy(const QString &templateName, const QString &name)
+    {
+        QString ready;
+        {
+            std::unique_lock lock(m_mutex);
+            m_made.wait(lock, [&] { return !m_making.contains(templateName); });
+            QStringList &copies = m_ready[templateName];
+            if (!copies.isEmpty())
+                ready = copies.takeFirst();
+            m_making.insert(templateName);
+            m_ahead.push_back(templateName);
+        }
+        m_wake.notify_one();
+        if (ready.isEmpty())
+            exec(QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE ")
+                 + templateName);
+        else
+            exec(QStringLiteral("ALTER DATABASE ") + ready + QStringLiteral(" RENAME TO ") + name);
+    }
+
+    void drop(const QString &name)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_drops.push_back(name);
+        }
+        m_wake.notify_one();
+    }
+
+    // At the end of the program: the queued drops, the copies nobody took and the templates.
+    void finish()
+    {
+        if (m_worker.joinable()) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_stopping = true;
+            }
+            m_wake.notify_one();
+            m_worker.join();
+        }
+        for (const QString &name : std::as_const(m_templates))
+            admin().exec(dropSql(name));
+        m_templates.clear();
+        m_admin.reset();
+    }
+
+    ~ServerDatabases() { finish(); }
+
+private:
+    ServerDatabases()
+    {
+        dropAbandoned();
+        // Without an application the destructor finishes.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { instance().finish(); });
+        m_worker = std::thread([this] { work(); });
+    }
+
+    static QString dropSql(const QString &name)
+    {
+        return QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)");
+    }
+
+    // One connection to the server's maintenance database, for this thread.
+    TVelmoraDB &admin()
+    {
+        if (!m_admin || !m_admin->isOpen()) {
+            m_admin = std::make_unique<TVelmoraDB>();
+            QString error;
+            if (!m_admin->open(TestStation::postgresAdmin(), &error))
+                qFatal("test server: %s", qPrintable(error));
+        }
+        return *m_admin;
+    }
+
+    void dropAbandoned()
+    {
+        static const QRegularExpression ours(QStringLiteral("^vt[tp]?_([0-9]+)_[0-9]+$"));
+        QSqlQuery q = admin().query(QStringLiteral("SELECT datname FROM pg_database"));
+        QStringList abandoned;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            const QRegularExpressionMatch m = ours.match(name);
+            const qint64 pid = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                abandoned << name;
+        }
+        for (const QString &name : std::as_const(abandoned))
+            exec(dropSql(name));
+    }
+
+    void work()
+    {
+        TVelmoraDB db;
+        QString error;
+        if (!db.open(TestStation::postgresAdmin(), &error))
             qFatal("test server: %s", qPrintable(error));
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock,
+                        [this] { return m_stopping || !m_ahead.empty() || !m_drops.empty(); });
+            // No station asks for a copy any more.
+            if (m_stopping)
+                m_ahead.clear();
+            if (!m_ahead.empty()) {
+                const QString templateName = m_ahead.front();
+                m_ahead.pop_front();
+                const QString name = QStringLiteral("vtp_")
+                                     + QString::number(QCoreApplication::applicationPid()) + u'_'
+                                     + QString::number(++m_names);
+                lock.unlock();
+                // A copy that cannot be made ahead is made when a station asks for it.
+                const bool made = db.exec(QStringLiteral("CREATE DATABASE ") + name
+                                              + QStringLiteral(" TEMPLATE ") + templateName,
+                                          &error);
+                lock.lock();
+                if (made)
+                    m_ready[templateName] << name;
+                m_making.remove(templateName);
+                m_made.notify_all();
+            } else if (!m_drops.empty()) {
+                const QString name = m_drops.front();
+                m_drops.pop_front();
+                lock.unlock();
+                db.exec(dropSql(name));
+                lock.lock();
+            } else if (m_stopping) {
+                break;
+            }
+        }
+        for (const QStringList &copies : std::as_const(m_ready))
+            for (const QString &name : copies)
+                db.exec(dropSql(name));
+        m_ready.clear();
     }
-    return *slot;
-}
 
-void adminExec(const QString &sql)
-{
-    QString error;
-    if (!admin().exec(sql, &error))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(error));
-}
-
-QStringList &serverTemplates()
-{
-    static QStringList names;
-    return names;
-}
-
-// The template databases go with the test program that made them.
-void dropServerTemplates()
-{
-    if (!serverTemplates().isEmpty()) {
-        for (const QString &name : std::as_const(serverTemplates()))
-            admin().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name
-                         + QStringLiteral(" WITH (FORCE)"));
-        serverTemplates().clear();
-    }
-    adminSlot().reset();
-}
-
-// Templates of test programs that ended without dropping them (a crash, a time-out) are
-// dropped by the next program: their names carry the process id.
-void dropAbandonedTemplates()
-{
-    QSqlQuery q = admin().query(QStringLiteral("SELECT datname FROM pg_database WHERE datname "
-                                               "LIKE 'vtt!_%' ESCAPE '!'"));
-    QStringList abandoned;
-    while (q.next()) {
-        const QString name = q.value(0).toString();
-        bool ok = false;
-        const qint64 pid = name.section(u'_', 1, 1).toLongLong(&ok);
-        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            abandoned << name;
-    }
-    for (const QString &name : std::as_const(abandoned))
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
-}
+    std::unique_ptr<TVelmoraDB> m_admin;
+    QStringList m_templates;
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_made;
+    std::deque<QString> m_ahead;
+    std::deque<QString> m_drops;
+    QSet<QString> m_making;
+    QHash<QString, QStringList> m_ready;
+    int m_names = 0;
+    bool m_stopping = false;
+};
 
 void copyFile(const QString &from, const QString &to)
 {
@@ -111,8 +249,8 @@ void copyFile(const QString &from, const QString &to)
 void copyTree(const QString &from, const QString &to)
 {
     const QDir root(from);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = to + u'/' + root.relativeFilePath(source);
@@ -135,8 +273,9 @@ void checkClosed(const QString &file)
 QList<QPair<QString, QString>> cachedSettings(TFSDM &sdm)
 {
     QList<QPair<QString, QString>> settings;
-    QSqlQuery q = sdm.DB.query(QStringLiteral("SELECT SECTIONSTR,KEYNAME FROM CONFIG WHERE PROGNAME=")
-                               + QuotedSql(TFSDM::programName));
+    QSqlQuery q
+        = sdm.DB.query(QStringLiteral("SELECT SECTIONSTR,KEYNAME FROM CONFIG WHERE PROGNAME=")
+                       + QuotedSql(TFSDM::programName));
     while (q.next())
         settings.append({q.value(0).toString(), q.value(1).toString()});
     QList<QPair<QString, QString>> cached;
@@ -173,7 +312,6 @@ bool nothingShown(const ScriptedUserInteraction &ui)
 
 // PostgreSQL hands out sequence numbers outside transactions: the numbers a rolled-back start
 // drew are given back, so the next rows are numbered as after a first start.
-using SequenceValues = std::map<QString, std::pair<QVariant, qint64>>;
 
 SequenceValues sequenceValues(TVelmoraDB &db)
 {
@@ -195,13 +333,12 @@ void restoreSequences(TVelmoraDB &db, const SequenceValues &before)
         const auto it = now.find(name);
         if (it == now.end() || it->second.first == value.first)
             continue;
-        const QString sql = value.first.isNull()
-                                ? QStringLiteral("SELECT setval('%1', %2, false)")
-                                      .arg(name)
-                                      .arg(value.second)
-                                : QStringLiteral("SELECT setval('%1', %2, true)")
-                                      .arg(name)
-                                      .arg(value.first.toLongLong());
+        const QString sql
+            = value.first.isNull()
+                  ? QStringLiteral("SELECT setval('%1', %2, false)").arg(name).arg(value.second)
+                  : QStringLiteral("SELECT setval('%1', %2, true)")
+                        .arg(name)
+                        .arg(value.first.toLongLong());
         QString error;
         if (!db.query(sql, &error).isActive())
             qFatal("%s: %s", qPrintable(sql), qPrintable(error));
@@ -219,9 +356,8 @@ void TestStation::forEachBackend(const std::function<void(const char *backend)> 
 void TestStation::addBackendRows()
 {
     QTest::addColumn<QString>("backend");
-    forEachBackend([](const char *backend) {
-        QTest::newRow(backend) << QString::fromLatin1(backend);
-    });
+    forEachBackend(
+        [](const char *backend) { QTest::newRow(backend) << QString::fromLatin1(backend); });
 }
 
 bool TestStation::postgresAvailable()
@@ -234,7 +370,8 @@ ConnectionParams TestStation::postgresAdmin()
     ConnectionParams p;
     p.kind = SqlDialect::Kind::Server;
     p.databaseName = QStringLiteral("postgres");
-    const QStringList parts = qEnvironmentVariable("VELMORA_TEST_PG").split(u' ', Qt::SkipEmptyParts);
+    const QStringList parts
+        = qEnvironmentVariable("VELMORA_TEST_PG").split(u' ', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         const QString key = part.section(u'=', 0, 0);
         const QString value = part.section(u'=', 1);
@@ -261,6 +398,7 @@ TestStation::TestStation(Backend b, Build build)
 
 TestStation::TestStation(Backend b, Build build, const QString &serverDatabase)
     : backend(b)
+    , dir(stationsFolder() + QStringLiteral("/velmora-station-XXXXXX"))
     , station(dir.path())
     , m_build(build)
 {
@@ -269,10 +407,8 @@ TestStation::TestStation(Backend b, Build build, const QString &serverDatabase)
         m_params.fileName = station.pathForWriting(sqliteDatabase);
     } else {
         m_params = postgresAdmin();
-        m_pgDatabase = !serverDatabase.isEmpty()
-                           ? serverDatabase
-                           : QStringLiteral("vt_")
-                                 + QUuid::createUuid().toString(QUuid::Id128).left(12).toLower();
+        m_pgDatabase = !serverDatabase.isEmpty() ? serverDatabase
+                                                 : ServerDatabases::instance().newName("vt");
         m_params.databaseName = m_pgDatabase;
     }
     if (build != Build::Template)
@@ -288,8 +424,7 @@ TestStation::~TestStation()
 {
     sdm.reset();
     if (m_made && !m_pgDatabase.isEmpty())
-        admin().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgDatabase
-                     + QStringLiteral(" WITH (FORCE)"));
+        ServerDatabases::instance().drop(m_pgDatabase);
 }
 
 void TestStation::createDatabase(bool withDefaultObjects)
@@ -301,8 +436,8 @@ void TestStation::createDatabase(bool withDefaultObjects)
             || (withDefaultObjects && !DefaultObjects::ensure(db, &error)))
             qFatal("test database: %s", qPrintable(error));
     } else {
-        adminExec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase
-                  + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+        ServerDatabases::instance().exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase
+                                         + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
         TVelmoraDB db;
         if (withDefaultObjects
             && (!db.open(m_params, &error) || !DefaultObjects::ensure(db, &error)))
@@ -311,31 +446,24 @@ void TestStation::createDatabase(bool withDefaultObjects)
     m_made = true;
 }
 
-const TestStation::Template &TestStation::templateFor(Backend backend, const QString &kind,
-                                                      const Preparation &prepare)
+const TestStation::Template &
+TestStation::templateFor(Backend backend, const QString &kind, const Preparation &prepare)
 {
     static std::map<QString, std::unique_ptr<Template>> made;
-    static QTemporaryDir files;
+    static QTemporaryDir files(stationsFolder() + QStringLiteral("/velmora-templates-XXXXXX"));
+    static int count = 0;
     const QString key = QString::number(int(backend)) + u'/' + kind;
     if (const auto it = made.find(key); it != made.end())
         return *it->second;
 
     auto t = std::make_unique<Template>();
-    const QString folder = files.filePath(QString::number(made.size()));
-    QString serverName;
-    if (backend == Backend::Postgres) {
-        if (serverTemplates().isEmpty()) {
-            dropAbandonedTemplates();
-            if (QCoreApplication::instance())
-                qAddPostRoutine(dropServerTemplates);
-            else
-                std::atexit(dropServerTemplates);
-        }
-        serverName = templatePrefix + QString::number(QCoreApplication::applicationPid())
-                     + u'_' + QString::number(made.size());
-    }
+    const QString folder = files.filePath(QString::number(++count));
+    const QString serverName
+        = backend == Backend::Postgres ? ServerDatabases::instance().newName("vtt") : QString();
     {
-        TestStation maker(backend, Build::Scratch, serverName);
+        // The default objects are made from scratch; the other templates build on them (a
+        // preparation's start takes the started template, which may be made meanwhile).
+        TestStation maker(backend, prepare ? Build::Template : Build::Scratch, serverName);
         if (prepare) {
             t->started = true;
             t->ok = prepare(maker);
@@ -344,6 +472,7 @@ const TestStation::Template &TestStation::templateFor(Backend backend, const QSt
             t->stationName = maker.sdm->stationName;
             showAgain(t->shown, maker.ui);
             t->cachedSettings = cachedSettings(*maker.sdm);
+            t->sequences = sequenceValues(maker.sdm->DB);
         }
         maker.sdm.reset();
         if (backend == Backend::Sqlite)
@@ -359,7 +488,7 @@ const TestStation::Template &TestStation::templateFor(Backend backend, const QSt
             // The maker leaves its database behind: it is the template.
             t->serverDatabase = maker.m_pgDatabase;
             maker.m_pgDatabase.clear();
-            serverTemplates() << t->serverDatabase;
+            ServerDatabases::instance().addTemplate(t->serverDatabase);
         }
     }
     return *made.emplace(key, std::move(t)).first->second;
@@ -369,7 +498,8 @@ QStringList TestStation::folderEntries() const
 {
     QStringList out;
     const QDir root(dir.path());
-    QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(dir.path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         out << root.relativeFilePath(it.next());
@@ -400,8 +530,7 @@ void TestStation::copyDatabase(const Template &source)
         if (!source.file.isEmpty())
             copyFile(source.file, m_params.fileName);
     } else {
-        adminExec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase + QStringLiteral(" TEMPLATE ")
-                  + source.serverDatabase);
+        ServerDatabases::instance().copy(source.serverDatabase, m_pgDatabase);
     }
     m_made = true;
     // The folder's Database.Ini named the template's database.
@@ -420,11 +549,10 @@ bool TestStation::startCopy(const Template &source)
         qFatal("test database: %s", qPrintable(error));
     // The copy holds all a start writes; the start runs again only for the values the data
     // module keeps, and whatever it writes anew is taken back.
-    const SequenceValues sequences = sequenceValues(s.DB);
     s.DB.transaction();
     const bool ok = s.Start({});
     s.DB.rollback();
-    restoreSequences(s.DB, sequences);
+    restoreSequences(s.DB, source.sequences);
     // A first start keeps in its cache what it read and did not write afterwards; a start on
     // the copy read more (the flags of the steps the first one ran).
     s.ClearSettingsCache();
@@ -448,18 +576,24 @@ void TestStation::writeConnectionIni()
     IniFile ini(station.path(QStringLiteral("Database.Ini")));
     ini.load();
     if (backend == Backend::Sqlite) {
-        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
-        ini.setValue(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), sqliteDatabase);
+        ini.setValue(
+            QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+        ini.setValue(
+            QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), sqliteDatabase);
     } else {
-        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
+        ini.setValue(
+            QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
         QString server = m_params.host;
         if (m_params.port > 0)
             server += u':' + QString::number(m_params.port);
         ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), server);
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), m_params.user);
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"),
+        ini.setValue(
+            QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), m_params.user);
+        ini.setValue(QStringLiteral("SQL Server Params"),
+                     QStringLiteral("Numeric Pswd Encrypted"),
                      m_params.password);
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"),
+        ini.setValue(QStringLiteral("SQL Server Params"),
+                     QStringLiteral("Database Name"),
                      m_params.databaseName);
     }
     ini.save(true);
@@ -479,10 +613,11 @@ TFSDM &TestStation::newSdm(const QString &stationName)
 bool TestStation::start(const QString &stationName)
 {
     if (untouched())
-        return startCopy(templateFor(backend, QStringLiteral("start ") + stationName,
-                                     [stationName](TestStation &st) {
-                                         return st.start(stationName);
-                                     }));
+        return startCopy(templateFor(
+            backend, QStringLiteral("start ") + stationName, [stationName](TestStation &st) {
+                // A real first start, on the default objects.
+                return st.newSdm(stationName).Start({});
+            }));
     return newSdm(stationName).Start({});
 }
 
@@ -517,7 +652,10 @@ QStringList TestStation::workerConnectionArgs(const ConnectionParams &params)
 {
     if (params.kind == SqlDialect::Kind::File)
         return {QStringLiteral("file"), params.fileName};
-    return {QStringLiteral("server"), params.host, QString::number(params.port), params.user,
+    return {QStringLiteral("server"),
+            params.host,
+            QString::number(params.port),
+            params.user,
             params.databaseName};
 }
 

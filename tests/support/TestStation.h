@@ -12,18 +12,22 @@
 #include <functional>
 #include <memory>
 
-// A station folder in a temporary directory, with its own company database: an SQLite file,
-// or a PostgreSQL database made for the test (and dropped after it) on the server that
-// VELMORA_TEST_PG names ("host=/run/pg port=5432 user=postgres [password=...]").
+// A station folder in a temporary directory (in memory where the machine offers /dev/shm),
+// with its own company database: an SQLite file, or a PostgreSQL database made for the test
+// (and dropped after it) on the server that VELMORA_TEST_PG names ("host=/run/pg port=5432
+// user=postgres [password=...]").
 //
-// Making a company schema is slow, so a station built from templates (the default) gets copies:
-// each test program makes, once per backend, a database with the default objects, and the
-// database and folder that the first start of a station leaves (or a fixture's preparation,
+// Making a company schema is slow, so a station built from templates (the default) gets
+// copies: each test program makes, once per backend, a database with the default objects, and
+// the database and folder that the first start of a station leaves (or a fixture's preparation,
 // see startPrepared). The copy is taken when the station is first used: start() and
-// startQuiet() on a station nobody has touched yet take the started copy, newSdm(),
-// openDirect() and params() the one with the default objects. A start from a copy leaves the
-// database, the folder and the texts shown as a first start leaves them; the data module is
-// started once more on the copy, inside a transaction that is rolled back, for its values.
+// startQuiet() on a station nothing has changed yet take the started copy; newSdm(),
+// openDirect(), params() and a start after changes (of the folder, the clock or the user's
+// answers) take the one with the default objects. A start from a copy leaves the database, the
+// folder, the texts shown and the settings cache as a first start leaves them: the data module
+// is started once more on the copy, inside a transaction that is rolled back, for its values.
+// The server's copies are made ahead and dropped beside the tests; the templates are dropped
+// when the program ends, and the next program drops what one that crashed left behind.
 class TestStation
 {
 public:
@@ -85,8 +89,8 @@ private:
     struct Template;
 
     TestStation(Backend backend, Build build, const QString &serverDatabase);
-    static const Template &templateFor(Backend backend, const QString &kind,
-                                       const Preparation &prepare);
+    static const Template &
+    templateFor(Backend backend, const QString &kind, const Preparation &prepare);
     // True while nothing has used the station: its first start may come from a template.
     bool untouched() const;
     QStringList folderEntries() const;
@@ -106,7 +110,8 @@ private:
 // In a test function with a "backend" column: the backend, or the row skipped when the
 // server database is not available.
 #define VELMORA_BACKEND(var)                                                                       \
-    const QString var##Name = *static_cast<QString *>(QTest::qData("backend", ::qMetaTypeId<QString>())); \
+    const QString var##Name                                                                        \
+        = *static_cast<QString *>(QTest::qData("backend", ::qMetaTypeId<QString>()));              \
     if (var##Name == QLatin1String("postgres") && !TestStation::postgresAvailable())               \
         QSKIP("VELMORA_TEST_PG is not set");                                                       \
     const TestStation::Backend var = TestStation::backendFromName(var##Name)

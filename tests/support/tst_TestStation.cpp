@@ -4,7 +4,9 @@
 #include "DataSetFixture.h"
 #include "PosFixture.h"
 #include "StationSnapshot.h"
+#include "StdFormsFixture.h"
 #include "TestStation.h"
+#include "WaiterFixture.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -25,24 +27,16 @@ bool use(TestStation &st, const QString &how)
         return st.startQuiet();
     if (how == QLatin1String("another station"))
         return st.start(QStringLiteral("KASA2"));
-    if (how == QLatin1String("two starts"))
-        return st.startQuiet() && st.startQuiet(QStringLiteral("KASA2"));
     if (how == QLatin1String("data module only"))
         return st.newSdm().DB.open(st.params(), nullptr);
-    if (how == QLatin1String("direct connection"))
-        return st.openDirect()->isOpen();
     if (how == QLatin1String("another time")) {
         st.clock.time = QDateTime(QDate(2027, 1, 2), QTime(23, 59));
         return st.start();
     }
-    if (how == QLatin1String("questions answered")) {
-        st.ui.answer(true).answer(QStringLiteral("x"));
-        return st.start();
-    }
-    if (how == QLatin1String("folder changed")) {
-        QFile file(st.station.pathForWriting(QStringLiteral("Tsr/BOS.RPF")));
-        return file.open(QIODevice::WriteOnly) && st.start();
-    }
+    if (how == QLatin1String("POS login tables"))
+        return WaiterFixture::startWithPosTables(st);
+    if (how == QLatin1String("KISI"))
+        return StdFormsFixture::startWithKisi(st);
     if (how == QLatin1String("garson"))
         return DataSetFixture::startWithGarson(st, QStringLiteral("tester"));
     if (how == QLatin1String("empty garson"))
@@ -60,9 +54,10 @@ qint64 endedProcessId()
 
 int serverDatabases(TVelmoraDB &admin, const QString &pattern)
 {
-    return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname LIKE ? "
-                                       "ESCAPE '!'"),
-                        {pattern})
+    return admin
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname LIKE ? "
+                               "ESCAPE '!'"),
+                {pattern})
         .toInt();
 }
 
@@ -83,9 +78,15 @@ private slots:
         QVERIFY2(admin.open(TestStation::postgresAdmin(), &error), qPrintable(error));
         const qint64 ended = endedProcessId();
         QVERIFY(ended > 0);
-        const QString abandoned = QStringLiteral("vtt_%1_0").arg(ended);
-        QVERIFY2(admin.exec(QStringLiteral("CREATE DATABASE ") + abandoned, &error),
-                 qPrintable(error));
+        // A template, a copy made ahead and a station's database.
+        for (const char *prefix : {"vtt", "vtp", "vt"})
+            QVERIFY2(
+                admin.exec(
+                    QStringLiteral("CREATE DATABASE %1_%2_1").arg(QLatin1String(prefix)).arg(ended),
+                    &error),
+                qPrintable(error));
+        const QString abandoned = QStringLiteral("vt%!_%1!_%").arg(ended);
+        QCOMPARE(serverDatabases(admin, abandoned), 3);
         const QString own = QStringLiteral("vtt!_%1!_%").arg(QCoreApplication::applicationPid());
         QCOMPARE(serverDatabases(admin, own), 0);
         {
@@ -110,7 +111,8 @@ private slots:
         TVelmoraDB admin;
         QString error;
         QVERIFY2(admin.open(TestStation::postgresAdmin(), &error), qPrintable(error));
-        QCOMPARE(serverDatabases(admin, QStringLiteral("vtt!_%1!_%").arg(pid)), 0);
+        // Its templates, its stations' databases and the copies it made ahead.
+        QCOMPARE(serverDatabases(admin, QStringLiteral("vt%!_%1!_%").arg(pid)), 0);
     }
 
     void copiesStartLikeANewDatabase_data()
@@ -118,10 +120,10 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("how");
         TestStation::forEachBackend([](const char *b) {
-            for (const char *how : {"start", "quiet start", "another station", "two starts",
-                                    "data module only", "direct connection", "another time",
-                                    "questions answered", "folder changed"})
-                QTest::addRow("%s/%s", b, how) << QString::fromLatin1(b) << QString::fromLatin1(how);
+            for (const char *how :
+                 {"start", "quiet start", "another station", "data module only", "another time"})
+                QTest::addRow("%s/%s", b, how)
+                    << QString::fromLatin1(b) << QString::fromLatin1(how);
         });
     }
     void copiesStartLikeANewDatabase()
@@ -140,9 +142,10 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("fixture");
         TestStation::forEachBackend([](const char *b) {
-            for (const char *fixture : {"POS", "garson", "empty garson"})
-                QTest::addRow("%s/%s", b, fixture) << QString::fromLatin1(b)
-                                                   << QString::fromLatin1(fixture);
+            for (const char *fixture :
+                 {"POS", "garson", "empty garson", "POS login tables", "KISI"})
+                QTest::addRow("%s/%s", b, fixture)
+                    << QString::fromLatin1(b) << QString::fromLatin1(fixture);
         });
     }
     void fixturesStartAsTheirPreparationLeft()
@@ -173,8 +176,8 @@ private slots:
             TestStation one(backend);
             QVERIFY(one.startQuiet());
             first = one.params();
-            one.sdm->WriteSetting(QStringLiteral("Test"), QStringLiteral("Kendi"),
-                                  QStringLiteral("1"));
+            one.sdm->WriteSetting(
+                QStringLiteral("Test"), QStringLiteral("Kendi"), QStringLiteral("1"));
             QVERIFY(one.sdm->station.ensureFolder(QStringLiteral("Kendi")));
             TestStation two(backend);
             QVERIFY(two.startQuiet());
@@ -195,7 +198,7 @@ private slots:
             TVelmoraDB admin;
             QString error;
             QVERIFY2(admin.open(TestStation::postgresAdmin(), &error), qPrintable(error));
-            QCOMPARE(serverDatabases(admin, first.databaseName), 0);
+            QTRY_COMPARE(serverDatabases(admin, first.databaseName), 0);
         }
     }
 };

@@ -91,8 +91,8 @@ inline bool createGarson(TVelmoraDB &db, bool withRows = true)
     return true;
 }
 
-// A started station (what its start said forgotten) with GARSON, three waiters in it unless
-// withRows is false, and audit lines naming auditUser. The database comes from a template
+// A started station (start(), the texts it showed cleared) with GARSON, three waiters in it
+// unless withRows is false, and audit lines naming auditUser. The database comes from a template
 // that the test program makes once per backend and kind.
 inline bool startWithGarson(TestStation &st, const QString &auditUser, bool withRows = true)
 {

@@ -18,9 +18,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         const QString first = WaiterSecret(sdm).keyedHash(QStringLiteral("123456"));
         QVERIFY(first.startsWith(WaiterSecret::prefix));
         QVERIFY(!first.contains(QStringLiteral("123456")));
@@ -40,9 +39,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111")));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 1,
@@ -74,9 +72,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         for (const QString &code : {QStringLiteral("01"), QStringLiteral("02")})
             QVERIFY(WaiterFixture::addWaiter(sdm, code, code, 1, QStringLiteral("99") + code,
                                           QStringLiteral("7"), QString(), true));
