@@ -96,8 +96,12 @@ public:
             QStringList &copies = m_ready[templateName];
             if (!copies.isEmpty())
                 ready = copies.takeFirst();
-            m_making.insert(templateName);
-            m_ahead.push_back(templateName);
+            // A template asked for once is often asked for once only: copies are made ahead
+            // from the second on.
+            if (++m_taken[templateName] >= 2) {
+                m_making.insert(templateName);
+                m_ahead.push_back(templateName);
+            }
         }
         m_wake.notify_one();
         if (ready.isEmpty())
@@ -233,6 +237,7 @@ private:
     std::deque<QString> m_drops;
     QSet<QString> m_making;
     QHash<QString, QStringList> m_ready;
+    QHash<QString, int> m_taken;
     int m_names = 0;
     bool m_stopping = false;
 };
@@ -461,8 +466,8 @@ TestStation::templateFor(Backend backend, const QString &kind, const Preparation
     const QString serverName
         = backend == Backend::Postgres ? ServerDatabases::instance().newName("vtt") : QString();
     {
-        // The default objects are made from scratch; the other templates build on them (a
-        // preparation's start takes the started template, which may be made meanwhile).
+        // A preparation starts its station from the started template (made meanwhile if need
+        // be) and builds on that.
         TestStation maker(backend, prepare ? Build::Template : Build::Scratch, serverName);
         if (prepare) {
             t->started = true;
@@ -615,7 +620,8 @@ bool TestStation::start(const QString &stationName)
     if (untouched())
         return startCopy(templateFor(
             backend, QStringLiteral("start ") + stationName, [stationName](TestStation &st) {
-                // A real first start, on the default objects.
+                // A real first start, on a database made from scratch.
+                st.createDatabase(true);
                 return st.newSdm(stationName).Start({});
             }));
     return newSdm(stationName).Start({});
