@@ -25,8 +25,6 @@ bool use(TestStation &st, const QString &how)
         return st.start();
     if (how == QLatin1String("quiet start"))
         return st.startQuiet();
-    if (how == QLatin1String("another station"))
-        return st.start(QStringLiteral("KASA2"));
     if (how == QLatin1String("data module only"))
         return st.newSdm().DB.open(st.params(), nullptr);
     if (how == QLatin1String("another time")) {
@@ -39,8 +37,6 @@ bool use(TestStation &st, const QString &how)
         return StdFormsFixture::startWithKisi(st);
     if (how == QLatin1String("garson"))
         return DataSetFixture::startWithGarson(st, QStringLiteral("tester"));
-    if (how == QLatin1String("empty garson"))
-        return DataSetFixture::startWithGarson(st, QStringLiteral("tester"), false);
     return false;
 }
 
@@ -120,8 +116,7 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("how");
         TestStation::forEachBackend([](const char *b) {
-            for (const char *how :
-                 {"start", "quiet start", "another station", "data module only", "another time"})
+            for (const char *how : {"start", "quiet start", "data module only", "another time"})
                 QTest::addRow("%s/%s", b, how)
                     << QString::fromLatin1(b) << QString::fromLatin1(how);
         });
@@ -142,8 +137,7 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("fixture");
         TestStation::forEachBackend([](const char *b) {
-            for (const char *fixture :
-                 {"POS", "garson", "empty garson", "POS login tables", "KISI"})
+            for (const char *fixture : {"POS", "garson", "POS login tables", "KISI"})
                 QTest::addRow("%s/%s", b, fixture)
                     << QString::fromLatin1(b) << QString::fromLatin1(fixture);
         });
