@@ -2,6 +2,8 @@
 
 #include "TestStation.h"
 
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <functional>
 
@@ -14,13 +16,20 @@ inline int runOnBothDatabases(
     TestStation::forEachBackend([&](const char *backendName) {
         const TestStation::Backend backend
             = TestStation::backendFromName(QLatin1String(backendName));
-        const char *name = backend == TestStation::Backend::Sqlite ? "SQLite" : "PostgreSQL";
-        if (backend == TestStation::Backend::Postgres && !TestStation::postgresAvailable()) {
-            std::printf("%s: skipped (VELMORA_TEST_PG is not set)\n", name);
-            return;
+        if (backend == TestStation::Backend::Sqlite) {
+            // On disk, where the program keeps it (a test station may live in memory): the
+            // flush of a commit is part of the cost.
+            QTemporaryDir dir;
+            ConnectionParams file;
+            file.kind = SqlDialect::Kind::File;
+            file.fileName = dir.filePath(QStringLiteral("BENCH.db"));
+            ok = run("SQLite", file) && ok;
+        } else if (!TestStation::postgresAvailable()) {
+            std::printf("PostgreSQL: skipped (VELMORA_TEST_PG is not set)\n");
+        } else {
+            TestStation st(backend, TestStation::Build::Empty);
+            ok = run("PostgreSQL", st.params()) && ok;
         }
-        TestStation st(backend, TestStation::Build::Empty);
-        ok = run(name, st.params()) && ok;
     });
     return ok ? 0 : 1;
 }

@@ -54,6 +54,7 @@ QString stationsFolder()
     }();
     return folder;
 }
+
 // The test server's databases of this program: the templates, copies made ahead of the stations
 // that take them, and the drops of finished stations. A thread of its own makes the copies ahead
 // and sends the drops beside the tests. Every name carries the process id, so that the next
@@ -71,9 +72,7 @@ public:
     QString newName(const char *prefix)
     {
         std::lock_guard lock(m_mutex);
-        return QString::fromLatin1(prefix) + u'_'
-               + QString::number(QCoreApplication::applicationPid()) + u'_'
-               + QString::number(++m_names);
+        return nameLocked(prefix);
     }
 
     void exec(const QString &sql)
@@ -113,6 +112,10 @@ public:
 
     void drop(const QString &name)
     {
+        if (!m_worker.joinable()) {
+            admin().exec(dropSql(name));
+            return;
+        }
         {
             std::lock_guard lock(m_mutex);
             m_drops.push_back(name);
@@ -147,6 +150,13 @@ private:
         if (QCoreApplication::instance())
             qAddPostRoutine([] { instance().finish(); });
         m_worker = std::thread([this] { work(); });
+    }
+
+    QString nameLocked(const char *prefix)
+    {
+        return QString::fromLatin1(prefix) + u'_'
+               + QString::number(QCoreApplication::applicationPid()) + u'_'
+               + QString::number(++m_names);
     }
 
     static QString dropSql(const QString &name)
@@ -198,9 +208,7 @@ private:
             if (!m_ahead.empty()) {
                 const QString templateName = m_ahead.front();
                 m_ahead.pop_front();
-                const QString name = QStringLiteral("vtp_")
-                                     + QString::number(QCoreApplication::applicationPid()) + u'_'
-                                     + QString::number(++m_names);
+                const QString name = nameLocked("vtp");
                 lock.unlock();
                 // A copy that cannot be made ahead is made when a station asks for it.
                 const bool made = db.exec(QStringLiteral("CREATE DATABASE ") + name
@@ -317,7 +325,6 @@ bool nothingShown(const ScriptedUserInteraction &ui)
 
 // PostgreSQL hands out sequence numbers outside transactions: the numbers a rolled-back start
 // drew are given back, so the next rows are numbered as after a first start.
-
 SequenceValues sequenceValues(TVelmoraDB &db)
 {
     SequenceValues out;
