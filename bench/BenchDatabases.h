@@ -1,10 +1,8 @@
 #pragma once
 
-#include "TVelmoraDB.h"
 #include "TestStation.h"
 
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <cstdio>
 #include <functional>
@@ -15,37 +13,23 @@ inline int runOnBothDatabases(
     const std::function<bool(const char *name, const ConnectionParams &params)> &run)
 {
     bool ok = true;
-    {
-        QTemporaryDir dir;
-        ConnectionParams file;
-        file.kind = SqlDialect::Kind::File;
-        file.fileName = dir.filePath(QStringLiteral("BENCH.db"));
-        ok = run("SQLite", file) && ok;
-    }
-    if (qEnvironmentVariableIsEmpty("VELMORA_TEST_PG")) {
-        std::printf("PostgreSQL: skipped (VELMORA_TEST_PG is not set)\n");
-        return ok ? 0 : 1;
-    }
-    const ConnectionParams admin = TestStation::postgresAdmin();
-    ConnectionParams server = admin;
-    server.databaseName
-        = QStringLiteral("velmora_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    {
-        TVelmoraDB adminDb;
-        QString error;
-        if (!adminDb.open(admin, &error)
-            || !adminDb.exec(QStringLiteral("CREATE DATABASE ") + server.databaseName
-                                 + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"),
-                             &error)) {
-            std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-            return 1;
+    TestStation::forEachBackend([&](const char *backendName) {
+        const TestStation::Backend backend
+            = TestStation::backendFromName(QLatin1String(backendName));
+        if (backend == TestStation::Backend::Sqlite) {
+            // On disk, where the program keeps it (a test station may live in memory): the
+            // flush of a commit is part of the cost.
+            QTemporaryDir dir;
+            ConnectionParams file;
+            file.kind = SqlDialect::Kind::File;
+            file.fileName = dir.filePath(QStringLiteral("BENCH.db"));
+            ok = run("SQLite", file) && ok;
+        } else if (!TestStation::postgresAvailable()) {
+            std::printf("PostgreSQL: skipped (VELMORA_TEST_PG is not set)\n");
+        } else {
+            TestStation st(backend, TestStation::Build::Empty);
+            ok = run("PostgreSQL", st.params()) && ok;
         }
-    }
-    ok = run("PostgreSQL", server) && ok;
-    TVelmoraDB adminDb;
-    QString error;
-    if (adminDb.open(admin, &error))
-        adminDb.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + server.databaseName
-                     + QStringLiteral(" WITH (FORCE)"));
+    });
     return ok ? 0 : 1;
 }

@@ -7,7 +7,14 @@ scripts/install-deps.sh
 scripts/build.sh
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
-pgdir=$(mktemp -d /tmp/velmora-pg.XXXXXX)
+# In memory where the machine offers it: the tests make and drop a database for most test rows.
+tmp=/tmp
+# (A small /dev/shm, as containers often have, is not used: the cluster needs some room.)
+if [ -d /dev/shm ] && [ -w /dev/shm ] \
+    && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 2097152 ]; then
+    tmp=/dev/shm
+fi
+pgdir=$(mktemp -d "$tmp/velmora-pg.XXXXXX")
 port=$((20000 + RANDOM % 20000))
 as_pg=()
 if [ "$(id -u)" -eq 0 ]; then

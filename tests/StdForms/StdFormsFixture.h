@@ -54,6 +54,15 @@ inline bool createKisi(TFSDM &sdm, int maxRecords = 3)
                         + QStringLiteral(",'KISI','KODU','TFStdDev')"));
 }
 
+// A started station (startQuiet) with KISI, KISIHAREKET and the form "FKisi", from a template
+// that the test program makes once per backend and row limit.
+inline bool startWithKisi(TestStation &st, int maxRecords = 3)
+{
+    return st.startPrepared(
+        QStringLiteral("KISI %1").arg(maxRecords),
+        [maxRecords](TestStation &s) { return s.startQuiet() && createKisi(*s.sdm, maxRecords); });
+}
+
 inline int count(TFSDM &sdm, const QString &sql)
 {
     return sdm.DB.scalar(sql).toInt();

@@ -34,9 +34,8 @@ private slots:
     void oneWindowAndOneTabPerName()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         QWidget host;
         new QVBoxLayout(&host);
         FormOpener opener(sdm, &host);
@@ -78,9 +77,8 @@ private slots:
     void refusedFormLeavesNothing()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         sdm.securityActive = true;
         sdm.userLevel = 7;
         sdm.currentUser = QStringLiteral("ALI");
@@ -186,9 +184,8 @@ private slots:
     void tableEditBehindItsPassword()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Genel Tablolar"),
                          PasswordHash::hash(QStringLiteral("77")));
         {

@@ -65,9 +65,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         FormOpener opener(sdm);
         StandardForms::RegisterAll(opener.registry);
         TFStdDev *form = openKisi(opener);
@@ -171,9 +170,8 @@ private slots:
     void firstOpenWritesDefinition()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         TFStdDev form(sdm);
         form.setObjectName(QStringLiteral("FKisiler"));
         form.setWindowTitle(QStringLiteral("Kişi'ler"));
@@ -211,9 +209,8 @@ private slots:
         QFETCH(bool, change);
         QFETCH(bool, remove);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         sdm.securityActive = true;
         sdm.userLevel = level;
         sdm.rightsCode = QStringLiteral("KASA");
@@ -389,9 +386,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         sdm.auditUser = QStringLiteral("tester");
         {
             TDDSet set(sdm);
@@ -424,9 +420,8 @@ private slots:
     void pickerAndLayouts()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st, 10));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm, 10));
         sdm.currentUser = QStringLiteral("ALI");
         {
             TFStdDev form(sdm);
@@ -463,9 +458,8 @@ private slots:
     void designEntriesAskTheSystemPassword()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(createKisi(sdm));
         sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
                          PasswordHash::hash(QStringLiteral("s3")));
         TFStdDev form(sdm);

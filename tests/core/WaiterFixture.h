@@ -3,6 +3,7 @@
 #include "SchemaCatalog.h"
 #include "SqlText.h"
 #include "TFSDM.h"
+#include "TestStation.h"
 #include "WaiterSecret.h"
 
 #include <QtTest>
@@ -18,6 +19,15 @@ inline bool createPosTables(TFSDM &sdm)
         if (!sdm.schema.CreateTableIfMissing(*SchemaCatalog::table(name)))
             return false;
     return true;
+}
+
+// A started station (startQuiet) with the POS tables, from a template that the test program
+// makes once per backend.
+inline bool startWithPosTables(TestStation &st)
+{
+    return st.startPrepared(QStringLiteral("POS login tables"), [](TestStation &s) {
+        return s.startQuiet() && createPosTables(*s.sdm);
+    });
 }
 
 // A waiter; clearCode true keeps the code in clear, as an older database did.

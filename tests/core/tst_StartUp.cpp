@@ -17,7 +17,7 @@ private slots:
     void firstStartFillsConfigWithDefaults()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start(QStringLiteral("KASA1")));
         // The only notices are those of the business date, which a new test database lacks.
         for (const QString &text : st.ui.messageTexts())
@@ -77,7 +77,7 @@ private slots:
     void startUpValues()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start(QStringLiteral("KASA1")));
         TFSDM &sdm = *st.sdm;
         QCOMPARE(sdm.stationName, QStringLiteral("KASA1"));
@@ -104,7 +104,7 @@ private slots:
     void currencyCodeIsResetAtEveryStart()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         auto db = st.openDirect();
         QVERIFY(db->exec(QStringLiteral("UPDATE CONFIG SET VALUESTR='USD' WHERE SECTIONSTR='TL' "
@@ -124,7 +124,7 @@ private slots:
     void mainCurrencyRate()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         TFSDM &sdm = *st.sdm;
         auto db = st.openDirect();
@@ -153,7 +153,7 @@ private slots:
 
     void gridFontFollowsItsSwitch()
     {
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         QVERIFY(st.start());
         st.sdm->WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Buyuklugu Degissin"),
                              QStringLiteral("0"));
@@ -170,7 +170,7 @@ private slots:
 
     void menuFileFollowsTheNetworkUserSwitch()
     {
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         QVERIFY(st.start());
         st.sdm->WriteSetting(QStringLiteral("Menu"),
                              QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
@@ -184,7 +184,7 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         // An empty database: the first connection creates every default object.
-        TestStation st(backend, false);
+        TestStation st(backend, TestStation::Build::Empty);
         QVERIFY(st.start());
         auto db = st.openDirect();
         QStringList tables = db->tables();
@@ -210,7 +210,7 @@ private slots:
     void loginLine()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         TFSDM &sdm = *st.sdm;
         sdm.currentUser = QStringLiteral("AYSE");
@@ -220,9 +220,9 @@ private slots:
         QVERIFY2(line.startsWith(QStringLiteral("14.12.2026 : AYSE (3) Logged In ")), qPrintable(line));
         QVERIFY(line.endsWith(QStringLiteral(" TL TURKISH")));
         if (backend == TestStation::Backend::Sqlite) {
-            QVERIFY(line.contains(st.params.fileName));
+            QVERIFY(line.contains(st.params().fileName));
         } else {
-            QVERIFY(line.contains(st.params.databaseName + QStringLiteral(" Tüm Şubeler ")));
+            QVERIFY(line.contains(st.params().databaseName + QStringLiteral(" Tüm Şubeler ")));
             sdm.branchCode = QStringLiteral("MERKEZ");
             QVERIFY(sdm.LoginStatusText().contains(QStringLiteral(" Şube : MERKEZ ")));
             sdm.allowedBranches = QStringLiteral("1,2");
@@ -234,7 +234,7 @@ private slots:
     void accessTracking()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         TFSDM &sdm = *st.sdm;
         auto db = st.openDirect();
@@ -253,7 +253,7 @@ private slots:
 
     void currencySeeding()
     {
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         QVERIFY(st.start());
         auto db = st.openDirect();
         QVERIFY(db->exec(QStringLiteral("DELETE FROM DOVIZ")));

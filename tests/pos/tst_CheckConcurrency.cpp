@@ -25,7 +25,7 @@ private slots:
         const qint64 id = f.fdm->CheckId();
         f.st.sdm.reset(); // the test's own station steps aside
 
-        const QStringList connection = TestStation::workerConnectionArgs(f.st.params);
+        const QStringList connection = TestStation::workerConnectionArgs(f.st.params());
         std::vector<std::unique_ptr<QProcess>> workers;
         for (const QString &quantity : {QStringLiteral("2"), QStringLiteral("3")}) {
             auto p = std::make_unique<QProcess>();

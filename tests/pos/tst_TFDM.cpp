@@ -479,7 +479,7 @@ private slots:
         ScriptedUserInteraction ui2;
         TFSDM other(f.st.station, ui2, f.st.clock);
         QString error;
-        QVERIFY2(other.DB.open(f.st.params, &error), qPrintable(error));
+        QVERIFY2(other.DB.open(f.st.params(), &error), qPrintable(error));
         other.departmentCode = QStringLiteral("05");
         other.waiterCode = QStringLiteral("G2");
         TFDM fdm2(other);

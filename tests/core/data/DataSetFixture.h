@@ -5,6 +5,7 @@
 #include "SchemaModel.h"
 #include "TFSDM.h"
 #include "TVelmoraDB.h"
+#include "TestStation.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -87,6 +88,23 @@ inline bool createGarson(TVelmoraDB &db, bool withRows = true)
             return false;
         }
     }
+    return true;
+}
+
+// A started station (start(), the texts it showed cleared) with GARSON, three waiters in it
+// unless withRows is false, and audit lines naming auditUser. The database comes from a template
+// that the test program makes once per backend and kind.
+inline bool startWithGarson(TestStation &st, const QString &auditUser, bool withRows = true)
+{
+    const QString kind = withRows ? QStringLiteral("GARSON") : QStringLiteral("GARSON empty");
+    if (!st.startPrepared(kind, [withRows](TestStation &s) {
+            if (!s.start())
+                return false;
+            s.ui.clear();
+            return createGarson(s.sdm->DB, withRows);
+        }))
+        return false;
+    st.sdm->auditUser = auditUser;
     return true;
 }
 

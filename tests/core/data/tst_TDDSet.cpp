@@ -22,17 +22,7 @@ QString auditUser()
 // Starts a station on the backend with GARSON in its database and an audit user.
 bool startWithGarson(TestStation &st, bool withRows = true)
 {
-    if (!st.start())
-        return false;
-    st.sdm->auditUser = auditUser();
-    st.ui.clear();
-    return createGarson(st.sdm->DB, withRows);
-}
-
-void addRowsForBackends(const std::function<void(const QString &backend)> &add)
-{
-    for (const char *b : {"sqlite", "postgres"})
-        add(QString::fromLatin1(b));
+    return DataSetFixture::startWithGarson(st, auditUser(), withRows);
 }
 
 QString rowName(const QString &backend, const char *name)
@@ -63,7 +53,7 @@ private slots:
         QTest::addColumn<int>("rows");
         const QString garson = QStringLiteral("GARSON");
         const int none = 0;
-        addRowsForBackends([&](const QString &b) {
+        TestStation::forEachBackend([&](const QString &b) {
             QTest::newRow(qPrintable(rowName(b, "table and order")))
                 << b << garson << QString() << QString() << QString() << none
                 << QStringLiteral("GADI") << QString() << QString() << false
@@ -242,7 +232,7 @@ private slots:
         QTest::addColumn<bool>("tableHasRows");
         QTest::addColumn<QVariant>("counter"); // SAYACLAR.SIRANO before; invalid: no row
         QTest::addColumn<int>("first");
-        addRowsForBackends([](const QString &b) {
+        TestStation::forEachBackend([](const QString &b) {
             QTest::newRow(qPrintable(rowName(b, "empty table, no counter")))
                 << b << false << QVariant() << 1;
             QTest::newRow(qPrintable(rowName(b, "rows, no counter")))
@@ -312,7 +302,7 @@ private slots:
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<bool>("keepEmpty");
-        addRowsForBackends([](const QString &b) {
+        TestStation::forEachBackend([](const QString &b) {
             QTest::newRow(qPrintable(rowName(b, "default"))) << b << false;
             QTest::newRow(qPrintable(rowName(b, "eNotSetNumFZero"))) << b << true;
         });
@@ -348,7 +338,7 @@ private slots:
         QTest::addColumn<int>("branch");
         QTest::addColumn<QVariant>("given"); // SUBEID set by the form before posting
         QTest::addColumn<QVariant>("stored");
-        addRowsForBackends([](const QString &b) {
+        TestStation::forEachBackend([](const QString &b) {
             QTest::newRow(qPrintable(rowName(b, "branch-bound")))
                 << b << true << 5 << QVariant() << QVariant(5);
             QTest::newRow(qPrintable(rowName(b, "zero is empty")))
@@ -603,7 +593,7 @@ private slots:
     {
         QTest::addColumn<QString>("backend");
         QTest::addColumn<bool>("inTransaction");
-        addRowsForBackends([](const QString &b) {
+        TestStation::forEachBackend([](const QString &b) {
             QTest::newRow(qPrintable(rowName(b, "alone"))) << b << false;
             QTest::newRow(qPrintable(rowName(b, "in the caller's transaction"))) << b << true;
         });
@@ -849,7 +839,7 @@ private slots:
         TestStation st(backend);
         const int processes = 8;
         const int each = 500;
-        const QStringList connection = TestStation::workerConnectionArgs(st.params);
+        const QStringList connection = TestStation::workerConnectionArgs(st.params());
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int i = 0; i < processes; ++i) {
             auto p = std::make_unique<QProcess>();

@@ -22,11 +22,7 @@ private:
         {}
         bool start()
         {
-            if (!st.start())
-                return false;
-            st.sdm->auditUser = QStringLiteral("tester");
-            st.ui.clear();
-            if (!createGarson(st.sdm->DB))
+            if (!startWithGarson(st, QStringLiteral("tester")))
                 return false;
             set = std::make_unique<TDDSet>(*st.sdm);
             set->eTableName = QStringLiteral("GARSON");

@@ -127,10 +127,10 @@ private slots:
     void failedStatementInATransaction()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend, false);
+        TestStation st(backend, TestStation::Build::Empty);
         TVelmoraDB db;
         QString error;
-        QVERIFY2(db.open(st.params, &error), qPrintable(error));
+        QVERIFY2(db.open(st.params(), &error), qPrintable(error));
         QVERIFY(db.transaction());
         QVERIFY(!db.exec(QStringLiteral("SELECT NOSUCHCOLUMN FROM NOSUCHTABLE")));
         const bool goesOn = db.scalar(QStringLiteral("SELECT 1")).toInt() == 1;
@@ -144,10 +144,10 @@ private slots:
     void keysAndReferences()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend, false);
+        TestStation st(backend, TestStation::Build::Empty);
         TVelmoraDB db;
         QString error;
-        QVERIFY2(db.open(st.params, &error), qPrintable(error));
+        QVERIFY2(db.open(st.params(), &error), qPrintable(error));
         QVERIFY(run(db,
                     {QStringLiteral("CREATE TABLE IKI (B VARCHAR(5), A INTEGER, C INTEGER, "
                                     "PRIMARY KEY (B, A))"),

@@ -15,13 +15,6 @@ using Kind = UserInteraction::MessageKind;
 
 namespace {
 
-// Rows for each backend; the "backend" column must come first among the columns.
-void forBothBackends(const std::function<void(const char *backend)> &rows)
-{
-    for (const char *backend : {"sqlite", "postgres"})
-        rows(backend);
-}
-
 QStringList textsOf(const ScriptedUserInteraction &ui, Kind kind)
 {
     QStringList out;
@@ -54,7 +47,7 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("query");
-        forBothBackends([](const char *b) {
+        TestStation::forEachBackend([](const char *b) {
             auto row = [b](const char *name, const char *sql, bool query) {
                 QTest::addRow("%s/%s", b, name)
                     << QString::fromLatin1(b) << QString::fromLatin1(sql) << query;
@@ -95,7 +88,7 @@ private slots:
         QTest::addColumn<int>("infos");       // information boxes
         QTest::addColumn<bool>("status");     // status bar notice
         QTest::addColumn<bool>("handedBack"); // error text returned to the caller
-        forBothBackends([](const char *b) {
+        TestStation::forEachBackend([](const char *b) {
             auto row = [b](const char *helper,
                            bool command,
                            int errors,
@@ -181,7 +174,7 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("show");
         QTest::addColumn<QString>("keep");
-        forBothBackends([](const char *b) {
+        TestStation::forEachBackend([](const char *b) {
             QTest::addRow("%s/both", b) << QString::fromLatin1(b) << "1"
                                         << "1";
             QTest::addRow("%s/keep only", b) << QString::fromLatin1(b) << "0"

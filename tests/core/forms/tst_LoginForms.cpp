@@ -75,9 +75,8 @@ private slots:
     void waiterCodePrompt()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1100")));
         TFGYetki dialog(sdm);
@@ -104,9 +103,8 @@ private slots:
     void posLoginByKeypad()
     {
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
@@ -154,9 +152,8 @@ private slots:
         if (socat.isEmpty())
             QSKIP("socat is not installed");
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("XY1234567890"), QStringLiteral("7")));

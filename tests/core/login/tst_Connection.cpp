@@ -43,7 +43,7 @@ private slots:
     void unusableSettingsOpenTheSelection()
     {
         QFETCH(QByteArray, ini);
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         const QString path = st.path(QStringLiteral("Database.Ini"));
         QFile::remove(path);
         if (!ini.isEmpty())
@@ -59,7 +59,7 @@ private slots:
     void selectionWindowChoiceIsUsed()
     {
         // The selection picks the station's file: the start goes on with it.
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         writeBytes(st.path(QStringLiteral("Database.Ini")), "[Database]\nSQL Server 2000=1\n");
         TFSDM &sdm = st.newSdm();
         sdm.databaseSelector = [&sdm]() {
@@ -85,7 +85,7 @@ private slots:
 
     void declinedChoiceChangesNothing()
     {
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         TFSDM &sdm = st.newSdm();
         QVERIFY(sdm.Start({}));
         const QByteArray before = readBytes(st.path(QStringLiteral("Database.Ini")));
@@ -113,7 +113,7 @@ private slots:
 
     void brokenConnectionFileIsReportedAndKept()
     {
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         const QString path = st.path(QStringLiteral("Database.Ini"));
         const QByteArray broken("[Database]\nSQL Server 2000=0\nnot a key line\n");
         writeBytes(path, broken);
@@ -129,12 +129,12 @@ private slots:
 
     void commandLineFileDatabase()
     {
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         QFile::remove(st.path(QStringLiteral("Database.Ini")));
         TFSDM &sdm = st.newSdm();
         QVERIFY(sdm.Start({QStringLiteral("DB/TEST.db")}));
         QVERIFY(sdm.DB.isOpen());
-        QCOMPARE(sdm.DB.params().fileName, st.params.fileName);
+        QCOMPARE(sdm.DB.params().fileName, st.params().fileName);
         QCOMPARE(sdm.DatabaseName(), QStringLiteral("TEST.db"));
         // A database named on the command line counts as configured and is not remembered.
         QVERIFY(sdm.connection.configured);
@@ -155,9 +155,9 @@ private slots:
     {
         if (!TestStation::postgresAvailable())
             QSKIP("VELMORA_TEST_PG is not set");
-        TestStation st(TestStation::Backend::Postgres);
+        TestStation st(TestStation::Backend::Postgres, TestStation::Build::Scratch);
         QFile::remove(st.path(QStringLiteral("Database.Ini")));
-        const ConnectionParams p = st.params;
+        const ConnectionParams p = st.params();
         const QString server = p.host + u':' + QString::number(p.port);
         // Three arguments: the server's own password file or trust decides.
         QVERIFY(st.newSdm().Start({p.databaseName, server, p.user}));
@@ -177,7 +177,7 @@ private slots:
     {
         if (!TestStation::postgresAvailable())
             QSKIP("VELMORA_TEST_PG is not set");
-        TestStation st(TestStation::Backend::Postgres);
+        TestStation st(TestStation::Backend::Postgres, TestStation::Build::Scratch);
         IniFile ini(st.path(QStringLiteral("Database.Ini")));
         QVERIFY(ini.load());
         // The test server trusts its local logins, so any password opens it.
@@ -194,7 +194,7 @@ private slots:
 
     void newFileCompany()
     {
-        TestStation st(TestStation::Backend::Sqlite);
+        TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         QVERIFY(st.start());
         TFSDM &sdm = *st.sdm;
         sdm.connection.serverKind = false;
@@ -246,7 +246,7 @@ private slots:
     {
         if (!TestStation::postgresAvailable())
             QSKIP("VELMORA_TEST_PG is not set");
-        TestStation st(TestStation::Backend::Postgres);
+        TestStation st(TestStation::Backend::Postgres, TestStation::Build::Scratch);
         QVERIFY(st.start());
         st.ui.clear();
         TFSDM &sdm = *st.sdm;
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(admin->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"),
                                {code + QStringLiteral("_never")}).toInt(), 0);
         // The new company has the program's tables.
-        ConnectionParams p = st.params;
+        ConnectionParams p = st.params();
         p.databaseName = code;
         {
             TVelmoraDB company;
@@ -279,13 +279,13 @@ private slots:
         IniFile ini(st.path(QStringLiteral("Database.Ini")));
         QVERIFY(ini.load());
         QCOMPARE(ini.value(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name")),
-                 st.params.databaseName);
+                 st.params().databaseName);
 
         // The database list of the server shows it.
         DatabaseSelection selection(sdm);
         QStringList names;
-        const QString server = st.params.host + u':' + QString::number(st.params.port);
-        QVERIFY(selection.ListServerDatabases(server, st.params.user, {}, &names));
+        const QString server = st.params().host + u':' + QString::number(st.params().port);
+        QVERIFY(selection.ListServerDatabases(server, st.params().user, {}, &names));
         QVERIFY(names.contains(code));
         QVERIFY(admin->exec(QStringLiteral("DROP DATABASE \"") + code + QStringLiteral("\" WITH (FORCE)")));
 

@@ -21,9 +21,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         PosLogin login(sdm);
         login.Begin();
@@ -57,8 +56,7 @@ private slots:
 
         // Refusing the change refuses the login.
         TestStation other(backend);
-        QVERIFY(other.startQuiet());
-        QVERIFY(WaiterFixture::createPosTables(*other.sdm));
+        QVERIFY(WaiterFixture::startWithPosTables(other));
         QVERIFY(WaiterFixture::addDepartment(*other.sdm, QStringLiteral("10"), QStringLiteral("R")));
         PosLogin second(*other.sdm);
         QVERIFY(second.ConfirmCard(PosLogin::defaultPasswordValue).accepted);
@@ -94,9 +92,8 @@ private slots:
         QFETCH(QStringList, offered);
         QFETCH(QString, chosen);
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         // Ordered by name: BAR (20), RESTORAN (10), TERAS (1).
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
@@ -142,9 +139,8 @@ private slots:
         QFETCH(int, userRowLevel);
         QFETCH(int, userLevel);
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("AYŞE"), 4,
                                       QStringLiteral("4444"), level));
@@ -180,9 +176,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("246810"), QStringLiteral("7"), QString(),

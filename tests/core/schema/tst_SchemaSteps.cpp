@@ -70,7 +70,7 @@ private slots:
     void startUpCreatesOnceWithItsFlags()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend, false);
+        TestStation st(backend, TestStation::Build::Empty);
         QVERIFY(st.start());
         auto db = st.openDirect();
         QVERIFY(db->tables().contains(QStringLiteral("ERISIM")));
@@ -118,7 +118,7 @@ private slots:
     void failedViewStepKeepsViewAndFlag()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         SchemaSteps &steps = st.sdm->schema;
         QVERIFY(steps.CreateView(QStringLiteral("1"),
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, step);
         QFETCH(QString, section);
         QFETCH(QString, key);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         SchemaSteps &steps = st.sdm->schema;
         bool ok = true;
@@ -189,7 +189,7 @@ private slots:
     void releaseViewsFollowTheVersionText()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         SchemaSteps &steps = st.sdm->schema;
         const QString text = QStringLiteral(" SELECT KODU FROM DOVIZ");
@@ -216,7 +216,7 @@ private slots:
     void frameworkUpgradeBuildsThePosSchema()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         QVERIFY(st.sdm->schema.RunFrameworkUpgrade());
         auto db = st.openDirect();
@@ -281,7 +281,7 @@ private slots:
     void repairFromMenuRunsTheStepsAgain()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         SchemaSteps &steps = st.sdm->schema;
         steps.RunCheckTableRepairIfNeeded();
@@ -310,7 +310,7 @@ private slots:
     void alterColumnWidensWhereTheDatabaseCan()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         auto db = st.openDirect();
         QVERIFY(st.sdm->schema.AlterColumn(QStringLiteral("DOVIZ"),
@@ -330,7 +330,7 @@ private slots:
     void ensureTableFieldsAddsTheMissingColumn()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         TDDSet set(*st.sdm);
         set.eTableName = QStringLiteral("DOVIZ");
@@ -366,7 +366,7 @@ private slots:
     void copyRecordCopiesPresentNonNullFields()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         TFSDM &sdm = *st.sdm;
         QVERIFY(sdm.DB.exec(QStringLiteral("INSERT INTO TDCONNSTR (DEFAULTSTR,CONNSTR,ADI) "
@@ -399,7 +399,7 @@ private slots:
     void triggerIsMarkedOnlyWhenItExists()
     {
         VELMORA_BACKEND(backend);
-        TestStation st(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
         QVERIFY(st.start());
         const bool file = backend == TestStation::Backend::Sqlite;
         const QString good = file ? QStringLiteral("SELECT RAISE(ABORT, 'Silinemez');")
@@ -432,16 +432,12 @@ private slots:
     {
         if (!TestStation::postgresAvailable())
             QSKIP("VELMORA_TEST_PG is not set");
-        TestStation st(TestStation::Backend::Postgres);
+        TestStation st(TestStation::Backend::Postgres, TestStation::Build::Scratch);
         QVERIFY(st.start());
         QList<QProcess *> workers;
         for (int i = 0; i < 2; ++i) {
             auto *p = new QProcess(this);
-            p->start(QStringLiteral(SCHEMA_WORKER),
-                     {st.params.host,
-                      QString::number(st.params.port),
-                      st.params.user,
-                      st.params.databaseName});
+            p->start(QStringLiteral(SCHEMA_WORKER), TestStation::workerConnectionArgs(st.params()));
             workers << p;
         }
         for (QProcess *p : workers) {

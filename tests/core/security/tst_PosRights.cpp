@@ -19,9 +19,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         sdm.waiterGroupId = 3;
         QVERIFY(sdm.OperationAllowed(QStringLiteral("MASA TRANSFER")));
         QVERIFY(sdm.OperationAllowed(QStringLiteral("MASA TRANSFER")));
@@ -45,9 +44,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111")));
         // The authorising waiter's code is still in clear: it works once and is hashed.
@@ -116,9 +114,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, waiterAfter);
         TestStation st(TestStation::Backend::Sqlite);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111")));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2,

@@ -18,11 +18,9 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
-        const QString first
-            = WaiterSecret(sdm.DB, sdm.settings).keyedHash(QStringLiteral("123456"));
+        const QString first = WaiterSecret(sdm.DB, sdm.settings).keyedHash(QStringLiteral("123456"));
         QVERIFY(first.startsWith(WaiterSecret::prefix));
         QVERIFY(!first.contains(QStringLiteral("123456")));
         // A second module (another station) finds the same key and the same hash.
@@ -43,9 +41,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
                                       QStringLiteral("1111")));
         QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 1,
@@ -77,9 +74,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         TestStation st(backend);
-        QVERIFY(st.startQuiet());
+        QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::createPosTables(sdm));
         for (const QString &code : {QStringLiteral("01"), QStringLiteral("02")})
             QVERIFY(WaiterFixture::addWaiter(sdm, code, code, 1, QStringLiteral("99") + code,
                                           QStringLiteral("7"), QString(), true));
