@@ -16,8 +16,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-TFSDM::TFSDM(const StationFolder &stationFolder, UserInteraction &userInteraction,
-             const Clock &wallClock, const Options &options)
+TFSDM::TFSDM(const StationFolder &stationFolder,
+             UserInteraction &userInteraction,
+             const Clock &wallClock,
+             const Options &options)
     : station(stationFolder)
     , ui(userInteraction)
     , clock(wallClock)
@@ -87,12 +89,11 @@ void TFSDM::ReadConnectionSettings(bool allowSelection)
     c.hasOverride = connection.hasOverride;
     c.override = connection.override;
     c.serverKind = ReadServerKindSetting();
-    c.password = ReadConnectionSetting(QStringLiteral("SQL Server Params"),
-                                       QStringLiteral("Numeric Pswd Encrypted"), QString());
-    c.server = ReadConnectionSetting(QStringLiteral("SQL Server Params"),
-                                     QStringLiteral("Server Name"), QString());
-    c.login = ReadConnectionSetting(QStringLiteral("SQL Server Params"),
-                                    QStringLiteral("Login Name"), QStringLiteral("SA"));
+    c.password = ReadConnectionSetting(
+        QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
+    c.server = ReadServerNameSetting();
+    c.login = ReadConnectionSetting(
+        QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), QStringLiteral("SA"));
     c.programDateFollowsZ = ReadConnectionSetting(QStringLiteral("Otel"),
                                                   QStringLiteral("Program Tarihi Gece Raporu "
                                                                  "Alınca Değişsin"),
@@ -100,14 +101,13 @@ void TFSDM::ReadConnectionSettings(bool allowSelection)
                             == QLatin1String("1");
     bool usable = false;
     if (c.serverKind) {
-        c.databaseName = ReadConnectionSetting(QStringLiteral("SQL Server Params"),
-                                               QStringLiteral("Database Name"),
-                                               QStringLiteral("VELMORA"));
+        c.databaseName = ReadServerDatabaseSetting();
         usable = !c.server.trimmed().isEmpty();
     } else {
-        c.databaseFile = StationFolder::normalize(
-            ReadConnectionSetting(applicationSection, QStringLiteral("Veri Tabanı Dosyası"),
-                                  QStringLiteral("DB/VELMORA.db")));
+        c.databaseFile
+            = StationFolder::normalize(ReadConnectionSetting(applicationSection,
+                                                             QStringLiteral("Veri Tabanı Dosyası"),
+                                                             QStringLiteral("DB/VELMORA.db")));
         usable = QFileInfo(c.params(station).fileName).isFile();
     }
     c.configured = usable;
@@ -172,9 +172,9 @@ void TFSDM::DataModuleCreate()
     ReadStartupSettingsFirst();
     // 7
     station.ensureFolder(QStringLiteral("MNU"));
-    userMenuFile = station.path(QStringLiteral("MNU/")
-                                + (userMenuByNetworkUser ? systemUser : stationName)
-                                + QStringLiteral(".MNU"));
+    userMenuFile
+        = station.path(QStringLiteral("MNU/") + (userMenuByNetworkUser ? systemUser : stationName)
+                       + QStringLiteral(".MNU"));
     // 8
     ProgramDate();
     // 9
@@ -229,7 +229,8 @@ void TFSDM::ReadStartupSettingsFirst()
 {
     const QString one = QStringLiteral("1");
     excelBackgroundColors = ReadSetting(QStringLiteral("Excel"),
-                                        QStringLiteral("Excelde Background Renkleri Kullan"), one)
+                                        QStringLiteral("Excelde Background Renkleri Kullan"),
+                                        one)
                             == one;
     listOutputKind = toIntOr(ReadStationSetting(QStringLiteral("Printer"),
                                                 QStringLiteral("Listeden Çıktı Türü (0:EkranI "
@@ -245,7 +246,8 @@ void TFSDM::ReadStartupSettingsFirst()
     gridBold = ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Std Formda Koyu Yazi"), one)
                == one;
     gridFontSizeChanges = ReadSetting(QStringLiteral("Gorunum"),
-                                      QStringLiteral("Std Formda Yazi Buyuklugu Degissin"), one)
+                                      QStringLiteral("Std Formda Yazi Buyuklugu Degissin"),
+                                      one)
                           == one;
     if (gridFontSizeChanges)
         gridFontSize = toIntOr(ReadSetting(QStringLiteral("Gorunum"),
@@ -257,11 +259,11 @@ void TFSDM::ReadStartupSettingsFirst()
 void TFSDM::SetUpCurrency()
 {
     WriteSetting(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL"));
-    localCurrency = ReadSetting(QStringLiteral("TL"), QStringLiteral("TL Kodu"),
-                                QStringLiteral("TL"))
-                        .toUpper();
-    mainCurrency = ReadSetting(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"),
-                               localCurrency);
+    localCurrency
+        = ReadSetting(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL"))
+              .toUpper();
+    mainCurrency
+        = ReadSetting(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), localCurrency);
     mainCurrencyRate = CurrencyRate(mainCurrency, QString(), clock.today());
     const QString code = QuotedSql(localCurrency);
     QSqlQuery q = DB.query(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + code);
@@ -274,57 +276,70 @@ void TFSDM::ReadStartupSettingsRest()
 {
     const QString one = QStringLiteral("1");
     const QString zero = QStringLiteral("0");
-    reportTitle2 = ReadConnectionSetting(QStringLiteral("Rapor Tasarim"),
-                                         QStringLiteral("Raporda Standart Unvan2"), QString());
+    reportTitle2 = ReadConnectionSetting(
+        QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
     reportShowSqlWithFilters = ReadSetting(QStringLiteral("Rapor Tasarım"),
                                            QStringLiteral("Raporlarken SQL i Filitreleri ile "
                                                           "Birlikte Göster"),
                                            zero)
                                == one;
-    noRightMessage = ReadSetting(QStringLiteral("Sistem"),
-                                 QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
+    noRightMessage = ReadSetting(
+        QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
     securityActive = ReadSecuritySystemActive();
     // The cache is on while its own switch is read.
     settings.setCacheActive(true);
-    settings.setCacheActive(ReadSetting(QStringLiteral("Sistem"),
-                                        QStringLiteral("Parametreleri Hafızada Tut"), one)
-                            == one);
+    settings.setCacheActive(
+        ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), one)
+        == one);
     listRowLimit = toIntOr(ReadSetting(QStringLiteral("DataSet"),
                                        QStringLiteral("Listelerde Std Kayit Sayisi"),
                                        QStringLiteral("1000")),
                            1000);
-    activityLogActive = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"),
-                                    one)
-                            == one
-                        && auditUser.isEmpty();
-    recordFormNames = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"),
-                                  zero)
-                      == one;
+    activityLogActive
+        = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), one) == one
+          && auditUser.isEmpty();
+    recordFormNames
+        = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), zero)
+          == one;
     trialBalanceByDifference = ReadSetting(QStringLiteral("Genel Tanimlar"),
                                            QStringLiteral("Mizanda Bakiye Sutunlarini Fark "
                                                           "Alarak Hesapla"),
                                            zero)
                                == one;
     reportScreenReadOnly = ReadSetting(QStringLiteral("Rapor Tasarim"),
-                                       QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"), one)
+                                       QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
+                                       one)
                            == one;
-    standardDecimals = toIntOr(ReadSetting(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"),
-                                           QStringLiteral("2")),
-                               2);
+    standardDecimals = toIntOr(
+        ReadSetting(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2")),
+        2);
     formsAsChildWindows = ReadFormsAsChildWindows();
 }
 
 bool TFSDM::ReadServerKindSetting()
 {
-    return ReadConnectionSetting(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
-                                 QStringLiteral("1"))
+    return ReadConnectionSetting(
+               QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"))
            == QLatin1String("1");
+}
+
+QString TFSDM::ReadServerNameSetting()
+{
+    return ReadConnectionSetting(
+        QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QString());
+}
+
+QString TFSDM::ReadServerDatabaseSetting()
+{
+    return ReadConnectionSetting(QStringLiteral("SQL Server Params"),
+                                 QStringLiteral("Database Name"),
+                                 QStringLiteral("VELMORA"));
 }
 
 bool TFSDM::ReadSecuritySystemActive()
 {
-    return ReadFlag(QStringLiteral("Yetkilendirme"), QStringLiteral("Güvenlik Sistemi Devrede"),
-                    false);
+    return ReadFlag(
+        QStringLiteral("Yetkilendirme"), QStringLiteral("Güvenlik Sistemi Devrede"), false);
 }
 
 bool TFSDM::ReadFormsAsChildWindows()
@@ -376,12 +391,13 @@ bool TFSDM::AskSystemPassword()
     const bool ok = ui.inputPassword(QStringLiteral("Please Enter System Password"),
                                      Translate(QStringLiteral("Sistem Şifrenizi Giriniz.")),
                                      &typed);
-    const QString stored = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
-                                       QString());
+    const QString stored
+        = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QString());
     if (ok && PasswordHash::verify(stored, typed)) {
         // A password still kept in clear is replaced by its hash once it has matched.
         if (!stored.isEmpty() && !PasswordHash::isHash(stored))
-            WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+            WriteSetting(QStringLiteral("Sistem"),
+                         QStringLiteral("Sistem Şifresi"),
                          PasswordHash::hash(typed));
         return true;
     }
@@ -418,7 +434,8 @@ QString TFSDM::StoredSecret(const QString &column, const QString &value)
 
 void TFSDM::SetPasswordSetting(const QString &key, const QString &password)
 {
-    WriteSetting(QStringLiteral("Sistem"), key,
+    WriteSetting(QStringLiteral("Sistem"),
+                 key,
                  password.isEmpty() ? QString() : PasswordHash::hash(password));
 }
 
@@ -431,20 +448,22 @@ double TFSDM::CurrencyRate(const QString &code, const QString &rateColumn, const
         return 1.0;
     QString column = rateColumn.isEmpty() ? QStringLiteral("KUR3") : rateColumn.toUpper();
     if (!column.startsWith(QLatin1String("KUR")))
-        column = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Standart Kur Tipi"),
+        column = ReadSetting(QStringLiteral("Sistem"),
+                             QStringLiteral("Standart Kur Tipi"),
                              QStringLiteral("KUR3"))
                      .toUpper();
     // Only the four rate columns of DOVIZISL may be named.
-    static const QStringList rateColumns = {QStringLiteral("KUR1"), QStringLiteral("KUR2"),
-                                            QStringLiteral("KUR3"), QStringLiteral("KUR4")};
+    static const QStringList rateColumns = {QStringLiteral("KUR1"),
+                                            QStringLiteral("KUR2"),
+                                            QStringLiteral("KUR3"),
+                                            QStringLiteral("KUR4")};
     if (!rateColumns.contains(column))
         column = QStringLiteral("KUR3");
     QString error;
-    QSqlQuery q = DB.query(QStringLiteral("SELECT ") + column
-                               + QStringLiteral(" AS SONUC FROM DOVIZISL WHERE TARIH=")
-                               + SqlDateLiteral(date) + QStringLiteral(" AND KODU=")
-                               + QuotedSql(code),
-                           &error);
+    QSqlQuery q = DB.query(
+        QStringLiteral("SELECT ") + column + QStringLiteral(" AS SONUC FROM DOVIZISL WHERE TARIH=")
+            + SqlDateLiteral(date) + QStringLiteral(" AND KODU=") + QuotedSql(code),
+        &error);
     if (!q.isActive())
         return 1.0; // a database error reads as 0, and a rate of 0 counts as 1
     if (!q.next())
@@ -459,14 +478,14 @@ void TFSDM::SeedCurrencies()
     if (!q.isActive() || !q.next() || q.value(0).toInt() > 0)
         return;
     for (const char *code : {"TL", "USD", "EURO", "GBP"})
-        DB.exec(QStringLiteral("INSERT INTO DOVIZ (KODU) VALUES (") + QuotedSql(QString::fromLatin1(code))
-                + u')');
+        DB.exec(QStringLiteral("INSERT INTO DOVIZ (KODU) VALUES (")
+                + QuotedSql(QString::fromLatin1(code)) + u')');
 }
 
 void TFSDM::TrackAccess(const QString &status)
 {
-    if (ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"),
-                    QStringLiteral("1"))
+    if (ReadSetting(
+            QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1"))
         != QLatin1String("1"))
         return;
     const QVariant idValue = DB.scalar(QStringLiteral("SELECT USERID FROM \"user\" WHERE KODU=")

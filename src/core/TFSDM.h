@@ -48,11 +48,13 @@ public:
 
     struct Options
     {
-        QString stationName;  // empty: the computer's name
-        QString systemUser;   // empty: the login name of the process
+        QString stationName; // empty: the computer's name
+        QString systemUser;  // empty: the login name of the process
     };
 
-    TFSDM(const StationFolder &station, UserInteraction &ui, const Clock &clock,
+    TFSDM(const StationFolder &station,
+          UserInteraction &ui,
+          const Clock &clock,
           const Options &options = {});
     ~TFSDM(); // DataModuleDestroy: disconnects
     TFSDM(const TFSDM &) = delete;
@@ -96,17 +98,23 @@ public:
     {
         settings.WriteIniSetting(QStringLiteral("Database"), section, key, value);
     }
-    QString ReadIniSetting(const QString &file, const QString &section, const QString &key,
+    QString ReadIniSetting(const QString &file,
+                           const QString &section,
+                           const QString &key,
                            const QString &def)
     {
         return settings.ReadIniSetting(file, section, key, def);
     }
-    void WriteIniSetting(const QString &file, const QString &section, const QString &key,
+    void WriteIniSetting(const QString &file,
+                         const QString &section,
+                         const QString &key,
                          const QString &value)
     {
         settings.WriteIniSetting(file, section, key, value);
     }
-    QString ReadTnmSetting(const QString &file, const QString &section, const QString &key,
+    QString ReadTnmSetting(const QString &file,
+                           const QString &section,
+                           const QString &key,
                            const QString &def)
     {
         return settings.ReadTnmSetting(file, section, key, def);
@@ -121,10 +129,12 @@ public:
         return settings.ReadStationFlag(section, key, def);
     }
     // The settings that more than one place asks for, each read here only.
-    bool ReadServerKindSetting();         // Database.Ini: a server database rather than a file
-    bool ReadSecuritySystemActive();      // the openers and forms enforce rights
-    bool ReadFormsAsChildWindows();       // non-modal forms open in the tab strip
-    bool ReadDatabaseLogActive();         // data sets write audit lines for the logged-in user
+    bool ReadServerKindSetting();        // Database.Ini: a server database rather than a file
+    QString ReadServerNameSetting();     // Database.Ini: host[,port] of the database server
+    QString ReadServerDatabaseSetting(); // Database.Ini: the company database on the server
+    bool ReadSecuritySystemActive();     // the openers and forms enforce rights
+    bool ReadFormsAsChildWindows();      // non-modal forms open in the tab strip
+    bool ReadDatabaseLogActive();        // data sets write audit lines for the logged-in user
     bool ReadHappyHourInDepartment(const QString &departmentCode);
 
     // Messages to the user, translated when the language is not Turkish (AskYesNoCancel never).
@@ -168,7 +178,10 @@ public:
     QString StoredSecret(const QString &column, const QString &value);
 
     // POS operation rights of the current waiter's group (PosRights).
-    bool OperationAllowed(const QString &operation) { return posRights.OperationAllowed(operation); }
+    bool OperationAllowed(const QString &operation)
+    {
+        return posRights.OperationAllowed(operation);
+    }
     bool CashierOverride(const QString &operation) { return posRights.CashierOverride(operation); }
 
     // Back-office form rights (FormRights); the callers test securityActive first.
@@ -184,8 +197,8 @@ public:
     {
         return formRights.HasSelectRight(code, caption);
     }
-    FormRights::ActionRights ApplyFormRights(const QString &code, const QString &caption,
-                                             int menuItemCount)
+    FormRights::ActionRights
+    ApplyFormRights(const QString &code, const QString &caption, int menuItemCount)
     {
         return formRights.ApplyFormRights(code, caption, menuItemCount);
     }
@@ -246,7 +259,9 @@ public:
     {
         return sqlExec.CountRows(table, where);
     }
-    double SumQuery(const QString &table, const QString &debitColumn, const QString &where,
+    double SumQuery(const QString &table,
+                    const QString &debitColumn,
+                    const QString &where,
                     const QString &creditColumn = {})
     {
         return sqlExec.SumQuery(table, debitColumn, where, creditColumn);
@@ -283,7 +298,9 @@ public:
     }
 
     // Logs (ActivityLog, ErrorLog, ActionTrace).
-    bool WriteActivityLog(const QString &table, const QString &recordNo, const QString &operation,
+    bool WriteActivityLog(const QString &table,
+                          const QString &recordNo,
+                          const QString &operation,
                           const QString &change)
     {
         return activityLog.WriteActivityLog(table, recordNo, operation, change);
@@ -318,7 +335,9 @@ public:
     {
         return utilities.DebitCreditText(set, debitField, creditField);
     }
-    QString BalanceText(const QString &table, const QString &debitColumn, const QString &where,
+    QString BalanceText(const QString &table,
+                        const QString &debitColumn,
+                        const QString &where,
                         const QString &creditColumn = {})
     {
         return utilities.BalanceText(table, debitColumn, where, creditColumn);

@@ -23,7 +23,8 @@ bool CompanyDatabase::IsValidCompanyCode(const QString &code)
     return true;
 }
 
-QString CompanyDatabase::ReplacePlaceholders(const QString &line, const QString &company,
+QString CompanyDatabase::ReplacePlaceholders(const QString &line,
+                                             const QString &company,
                                              const QString &dataFolder)
 {
     static const QString company0 = QStringLiteral("OTELADI");
@@ -109,11 +110,7 @@ bool CompanyDatabase::CreateOnServer()
 
     ConnectionParams work = m_sdm.connection.params(m_sdm.station);
     work.kind = SqlDialect::Kind::Server;
-    ConnectionSettings::splitServer(m_sdm.ReadConnectionSetting(QStringLiteral("SQL Server Params"),
-                                                                QStringLiteral("Server Name"),
-                                                                QStringLiteral("SERVER")),
-                                    &work.host,
-                                    &work.port);
+    ConnectionSettings::splitServer(m_sdm.ReadServerNameSetting(), &work.host, &work.port);
     work.databaseName = QStringLiteral("postgres");
     m_sdm.ui.setBusy(true);
     TVelmoraDB master;
@@ -135,9 +132,7 @@ bool CompanyDatabase::CreateOnServer()
     for (const QString &line : script.split(u'\n'))
         lines << ReplacePlaceholders(QString(line).remove(u'\r'), code, dataFolder);
     const bool ran = RunBatchScript(
-        lines,
-        [&master](const QString &sql, QString *e) { return master.exec(sql, e); },
-        &error);
+        lines, [&master](const QString &sql, QString *e) { return master.exec(sql, e); }, &error);
     master.close();
     if (!ran) {
         m_sdm.ui.setBusy(false);
@@ -158,9 +153,10 @@ bool CompanyDatabase::CreateOnServer()
     m_sdm.ui.setBusy(false);
 
     if (m_sdm.AskYesNo(QStringLiteral("Bu şirketin tüm sistemde geçerli olmasını ister misiniz?")))
-        m_sdm.WriteConnectionSetting(QStringLiteral("SQL Server Params"),
-                                     QStringLiteral("Database Name"), code);
-    m_sdm.ShowInfo(code + m_sdm.Translate(QStringLiteral(" Kodlu Şirket Başarıyla Yaratılmıştır.")));
+        m_sdm.WriteConnectionSetting(
+            QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), code);
+    m_sdm.ShowInfo(code
+                   + m_sdm.Translate(QStringLiteral(" Kodlu Şirket Başarıyla Yaratılmıştır.")));
     m_sdm.ReadConnectionSettings(false);
     return true;
 }
@@ -211,7 +207,8 @@ bool CompanyDatabase::CreateFile()
     const QString relative = QStringLiteral("DB/") + name + QStringLiteral(".db");
     const QString target = m_sdm.station.path(relative);
     if (QFileInfo::exists(target)) {
-        m_sdm.ShowError(name + u' ' + m_sdm.Translate(QStringLiteral("Kodlu Database Zaten Var !")));
+        m_sdm.ShowError(name + u' '
+                        + m_sdm.Translate(QStringLiteral("Kodlu Database Zaten Var !")));
         return false;
     }
     QString error;
@@ -228,9 +225,8 @@ bool CompanyDatabase::CreateFile()
     // Copied beside the target first, so a failure never leaves half a database.
     const QString temp = target + QStringLiteral(".new");
     QFile::remove(temp);
-    bool copied = QFile::copy(m_sdm.station.path(QStringLiteral("DB/")
-                                                 + TFSDM::templateDatabaseFile),
-                              temp);
+    bool copied = QFile::copy(
+        m_sdm.station.path(QStringLiteral("DB/") + TFSDM::templateDatabaseFile), temp);
     if (copied) {
         TVelmoraDB company;
         ConnectionParams p;
@@ -253,10 +249,10 @@ bool CompanyDatabase::CreateFile()
     }
     if (m_sdm.AskYesNo(QStringLiteral("Bu sirketin tüm sistemde kullanilan sirket olmasini ister "
                                       "misiniz?"))) {
-        m_sdm.WriteConnectionSetting(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
-                                     QStringLiteral("0"));
-        m_sdm.WriteConnectionSetting(TFSDM::applicationSection,
-                                     QStringLiteral("Veri Tabanı Dosyası"), relative);
+        m_sdm.WriteConnectionSetting(
+            QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+        m_sdm.WriteConnectionSetting(
+            TFSDM::applicationSection, QStringLiteral("Veri Tabanı Dosyası"), relative);
     }
     m_sdm.ShowInfo(target + m_sdm.Translate(QStringLiteral(": Database Basariyla Yaratilmistir.")));
     m_sdm.ReadConnectionSettings(false);

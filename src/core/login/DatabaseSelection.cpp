@@ -23,15 +23,15 @@ int DatabaseSelection::InitialKind()
 
 QString DatabaseSelection::StoredDatabaseName()
 {
-    return m_sdm.ReadConnectionSetting(QStringLiteral("SQL Server Params"),
-                                       QStringLiteral("Database Name"), QStringLiteral("SERVER"));
+    return m_sdm.ReadServerDatabaseSetting();
 }
 
 QStringList DatabaseSelection::FileDatabases() const
 {
     const QDir dir(m_sdm.station.path(QStringLiteral("DB")));
     QStringList files = dir.entryList({QStringLiteral("*.db"), QStringLiteral("*.sqlite")},
-                                      QDir::Files, QDir::Name | QDir::IgnoreCase);
+                                      QDir::Files,
+                                      QDir::Name | QDir::IgnoreCase);
     files.removeIf([](const QString &f) {
         return f.compare(TFSDM::templateDatabaseFile, Qt::CaseInsensitive) == 0;
     });
@@ -51,8 +51,10 @@ bool DatabaseSelection::CheckServerInputs(const QString &server, const QString &
     return true;
 }
 
-bool DatabaseSelection::ListServerDatabases(const QString &server, const QString &user,
-                                            const QString &password, QStringList *names)
+bool DatabaseSelection::ListServerDatabases(const QString &server,
+                                            const QString &user,
+                                            const QString &password,
+                                            QStringList *names)
 {
     names->clear();
     if (!CheckServerInputs(server, user))
@@ -86,19 +88,24 @@ bool DatabaseSelection::ListServerDatabases(const QString &server, const QString
     return true;
 }
 
-void DatabaseSelection::WriteServerSettings(const QString &server, const QString &user,
+void DatabaseSelection::WriteServerSettings(const QString &server,
+                                            const QString &user,
                                             const QString &password)
 {
-    m_sdm.WriteConnectionSetting(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"),
-                                 server.trimmed());
-    m_sdm.WriteConnectionSetting(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"),
-                                 user.trimmed());
-    m_sdm.WriteConnectionSetting(QStringLiteral("SQL Server Params"),
-                                 QStringLiteral("Numeric Pswd Encrypted"), password);
+    m_sdm.WriteConnectionSetting(
+        QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), server.trimmed());
+    m_sdm.WriteConnectionSetting(
+        QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), user.trimmed());
+    m_sdm.WriteConnectionSetting(
+        QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), password);
 }
 
-bool DatabaseSelection::Choose(int kind, const QString &server, const QString &user,
-                               const QString &password, const QString &choice, bool listLoaded)
+bool DatabaseSelection::Choose(int kind,
+                               const QString &server,
+                               const QString &user,
+                               const QString &password,
+                               const QString &choice,
+                               bool listLoaded)
 {
     if (kind == ServerKind) {
         if (!CheckServerInputs(server, user))
@@ -116,12 +123,12 @@ bool DatabaseSelection::Choose(int kind, const QString &server, const QString &u
                                          "Girdiğinde Bu Şirkette Çalışacaklar ! \rEmin misiniz ?")))
         return false;
     m_sdm.DB.close();
-    m_sdm.WriteConnectionSetting(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
-                                 QString::number(kind));
+    m_sdm.WriteConnectionSetting(
+        QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QString::number(kind));
     if (kind == ServerKind) {
         WriteServerSettings(server, user, password);
-        m_sdm.WriteConnectionSetting(QStringLiteral("SQL Server Params"),
-                                     QStringLiteral("Database Name"), choice);
+        m_sdm.WriteConnectionSetting(
+            QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), choice);
     } else {
         m_sdm.WriteConnectionSetting(TFSDM::applicationSection,
                                      QStringLiteral("Veri Tabanı Dosyası"),
@@ -131,15 +138,16 @@ bool DatabaseSelection::Choose(int kind, const QString &server, const QString &u
     return true;
 }
 
-bool DatabaseSelection::CreateCompany(const QString &server, const QString &user,
+bool DatabaseSelection::CreateCompany(const QString &server,
+                                      const QString &user,
                                       const QString &password)
 {
     if (!CheckServerInputs(server, user))
         return false;
     if (!m_sdm.AskYesNo(QStringLiteral("Yeni Şirket Kurulacaktır ; Emin misiniz")))
         return false;
-    m_sdm.WriteConnectionSetting(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
-                                 QString::number(ServerKind));
+    m_sdm.WriteConnectionSetting(
+        QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QString::number(ServerKind));
     WriteServerSettings(server, user, password);
     m_sdm.ClearSettingsCache();
     m_sdm.commandLine.clear();

@@ -20,7 +20,8 @@ private slots:
         TestStation st(backend);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        const QString first = WaiterSecret(sdm.DB, sdm.settings).keyedHash(QStringLiteral("123456"));
+        const QString first
+            = WaiterSecret(sdm.DB, sdm.settings).keyedHash(QStringLiteral("123456"));
         QVERIFY(first.startsWith(WaiterSecret::prefix));
         QVERIFY(!first.contains(QStringLiteral("123456")));
         // A second module (another station) finds the same key and the same hash.
@@ -43,21 +44,34 @@ private slots:
         TestStation st(backend);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("1111")));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 1,
-                                      QStringLiteral("2'2"), QStringLiteral("7"), QString(), true));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("03"), QStringLiteral("BOS"), 1,
-                                      QString(), QStringLiteral("7"), QString(), true));
+        QVERIFY(WaiterFixture::addWaiter(
+            sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1, QStringLiteral("1111")));
+        QVERIFY(WaiterFixture::addWaiter(sdm,
+                                         QStringLiteral("02"),
+                                         QStringLiteral("VELI"),
+                                         1,
+                                         QStringLiteral("2'2"),
+                                         QStringLiteral("7"),
+                                         QString(),
+                                         true));
+        QVERIFY(WaiterFixture::addWaiter(sdm,
+                                         QStringLiteral("03"),
+                                         QStringLiteral("BOS"),
+                                         1,
+                                         QString(),
+                                         QStringLiteral("7"),
+                                         QString(),
+                                         true));
         WaiterSecret secrets(sdm.DB, sdm.settings);
         const auto who = [&](const QString &entry) {
-            return sdm.DB.scalar(QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
-                                 + secrets.matchClause(entry))
+            return sdm.DB
+                .scalar(QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
+                        + secrets.matchClause(entry))
                 .toString();
         };
         QCOMPARE(who(QStringLiteral("1111")), QStringLiteral("01"));
         QCOMPARE(who(QStringLiteral("2'2")), QStringLiteral("02")); // clear, with a quote
-        QCOMPARE(who(QString()), QString());                       // never the waiter without
+        QCOMPARE(who(QString()), QString());                        // never the waiter without
         QCOMPARE(who(WaiterFixture::storedCode(sdm, QStringLiteral("01"))), QString()); // the hash
         QCOMPARE(who(QStringLiteral("111")), QString());
 
@@ -77,8 +91,14 @@ private slots:
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
         for (const QString &code : {QStringLiteral("01"), QStringLiteral("02")})
-            QVERIFY(WaiterFixture::addWaiter(sdm, code, code, 1, QStringLiteral("99") + code,
-                                          QStringLiteral("7"), QString(), true));
+            QVERIFY(WaiterFixture::addWaiter(sdm,
+                                             code,
+                                             code,
+                                             1,
+                                             QStringLiteral("99") + code,
+                                             QStringLiteral("7"),
+                                             QString(),
+                                             true));
         QCOMPARE(WaiterSecret(sdm.DB, sdm.settings).protectClearValues(), 2);
         auto db = st.openDirect();
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE LIKE '99%'"))
@@ -105,7 +125,8 @@ private slots:
         QVERIFY(!sdm.AskNamedPassword(name));
         QCOMPARE(st.ui.questions.last(),
                  QStringLiteral("İade İşlemi Giriniz / Sistem Şifrenizi Giriniz."));
-        QCOMPARE(st.ui.messageTexts().last(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+        QCOMPARE(st.ui.messageTexts().last(),
+                 QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
         st.ui.answer(QVariant()); // cancelled
         QVERIFY(!sdm.AskNamedPassword(name));
         st.ui.answer(QStringLiteral("4321"));
@@ -119,11 +140,11 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        for (const QString &key : {QStringLiteral("Genel Tablolar"),
-                                   QStringLiteral("Sistem Şifresi")}) {
+        for (const QString &key :
+             {QStringLiteral("Genel Tablolar"), QStringLiteral("Sistem Şifresi")}) {
             sdm.WriteSetting(QStringLiteral("Sistem"), key, QStringLiteral("eski"));
             st.ui.answer(QStringLiteral("eski"));
-            QVERIFY(key == QLatin1String("Sistem Şifresi") ? sdm.AskSystemPassword()
+            QVERIFY(key == QStringLiteral("Sistem Şifresi") ? sdm.AskSystemPassword()
                                                             : sdm.AskNamedPassword(key));
             sdm.ClearSettingsCache();
             auto db = st.openDirect();
@@ -133,7 +154,7 @@ private slots:
                                        .toString();
             QVERIFY2(PasswordHash::isHash(stored), qPrintable(key));
             st.ui.answer(QStringLiteral("eski"));
-            QVERIFY(key == QLatin1String("Sistem Şifresi") ? sdm.AskSystemPassword()
+            QVERIFY(key == QStringLiteral("Sistem Şifresi") ? sdm.AskSystemPassword()
                                                             : sdm.AskNamedPassword(key));
         }
     }

@@ -112,6 +112,26 @@ private slots:
         QVERIFY(st.ui.messages.isEmpty());
     }
 
+    // Storing the date rewrites Database.Ini, so the connection settings held in memory are
+    // read again from it: a switch changed in the file meanwhile takes effect.
+    void storingTheDateReadsTheConnectionFileAgain_data() { TestStation::addBackendRows(); }
+    void storingTheDateReadsTheConnectionFileAgain()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(sdm.connection.programDateFollowsZ);
+        sdm.WriteConnectionSetting(QStringLiteral("Otel"),
+                                   QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
+                                   QStringLiteral("0"));
+        QVERIFY(sdm.connection.programDateFollowsZ);
+        QVERIFY(sdm.SetProgramDate(QDate(2026, 12, 14)));
+        QVERIFY(!sdm.connection.programDateFollowsZ);
+        QVERIFY(sdm.connection.configured);
+        QVERIFY(st.ui.messages.isEmpty());
+    }
+
     void failedSetKeepsTheOldDate_data() { TestStation::addBackendRows(); }
     void failedSetKeepsTheOldDate()
     {
