@@ -9,8 +9,8 @@
 
 // Runs a benchmark on a fresh SQLite file, then on a fresh PostgreSQL database of the test
 // server when VELMORA_TEST_PG names one (the database is dropped afterwards). The exit code.
-inline int runOnBothDatabases(
-    const std::function<bool(const char *name, const ConnectionParams &params)> &run)
+inline int
+runOnBothDatabases(const std::function<bool(const char *name, const ConnectionParams &params)> &run)
 {
     bool ok = true;
     TestStation::forEachBackend([&](const char *backendName) {

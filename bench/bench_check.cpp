@@ -105,9 +105,16 @@ bool run(const char *label, const ConnectionParams &params)
     std::printf("%s: %d lines added %.1f ms (%llu statements: pricing look-ups); saved %.1f ms "
                 "(%llu statements); reopening %d lines %.1f ms (%llu statements, best of 5); "
                 "saving one changed line %.1f ms (%llu statements)\n",
-                label, addedLines, addNs / 1e6, static_cast<unsigned long long>(addStatements),
-                saveNs / 1e6, static_cast<unsigned long long>(saveStatements), reopenedLines,
-                bestOpen / 1e6, static_cast<unsigned long long>(openStatements), oneNs / 1e6,
+                label,
+                addedLines,
+                addNs / 1e6,
+                static_cast<unsigned long long>(addStatements),
+                saveNs / 1e6,
+                static_cast<unsigned long long>(saveStatements),
+                reopenedLines,
+                bestOpen / 1e6,
+                static_cast<unsigned long long>(openStatements),
+                oneNs / 1e6,
                 static_cast<unsigned long long>(oneStatements));
     return true;
 }

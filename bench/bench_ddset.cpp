@@ -3,14 +3,14 @@
 // throwaway PostgreSQL database. Prints rows per second of the open, posts per second, and the
 // statements each post sent (the aim: one for the row plus one for its audit line).
 
+#include "BenchDatabases.h"
+#include "BenchSupport.h"
 #include "DefaultObjects.h"
 #include "SqlText.h"
 #include "StationFolder.h"
 #include "TDDSet.h"
 #include "TFSDM.h"
 #include "TestStation.h"
-#include "BenchDatabases.h"
-#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,8 +23,6 @@ namespace {
 
 constexpr int tableRows = 10000;
 constexpr int posts = 1000;
-
-
 
 bool fillTable(TVelmoraDB &db, QString *error)
 {

@@ -1,11 +1,11 @@
 // Prints the time of one million cached ReadSetting calls and the start-up time of the program
 // to its main window (when the path of velmora-pos is given), on a fresh SQLite station.
 
+#include "BenchSupport.h"
 #include "Clock.h"
 #include "DemoData.h"
 #include "StationFolder.h"
 #include "TFSDM.h"
-#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,17 +30,21 @@ int main(int argc, char *argv[])
         TFSDM sdm(station, ui, clock);
         if (!sdm.Start({}))
             return 1;
-        sdm.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Bench Ayari"), QStringLiteral("1"));
+        sdm.ReadSetting(
+            QStringLiteral("Sistem"), QStringLiteral("Bench Ayari"), QStringLiteral("1"));
         const int n = 1000000;
         QElapsedTimer t;
         t.start();
         qsizetype sink = 0;
         for (int i = 0; i < n; ++i)
-            sink += sdm.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Bench Ayari"),
+            sink += sdm.ReadSetting(QStringLiteral("Sistem"),
+                                    QStringLiteral("Bench Ayari"),
                                     QStringLiteral("1"))
                         .size();
         const double ns = double(t.nsecsElapsed()) / n;
-        std::printf("cached ReadSetting: %.0f ns per call (%d calls, %lld ms)\n", ns, n,
+        std::printf("cached ReadSetting: %.0f ns per call (%d calls, %lld ms)\n",
+                    ns,
+                    n,
                     static_cast<long long>(t.elapsed()));
         if (sink != n)
             return 1;
@@ -52,10 +56,11 @@ int main(int argc, char *argv[])
             QElapsedTimer t;
             t.start();
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.start(program, {QStringLiteral("--home"), dir.path(),
-                              QStringLiteral("--quit-when-shown")});
+            p.start(program,
+                    {QStringLiteral("--home"), dir.path(), QStringLiteral("--quit-when-shown")});
             p.waitForFinished(30000);
-            std::printf("run %d: %s(process wall time %lld ms)\n", run + 1,
+            std::printf("run %d: %s(process wall time %lld ms)\n",
+                        run + 1,
                         p.readAllStandardOutput().trimmed().append(' ').constData(),
                         static_cast<long long>(t.elapsed()));
         }

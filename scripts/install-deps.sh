@@ -2,7 +2,7 @@
 # Installs the Debian packages the program, its build and its tests need (skips what is there).
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
     libsodium-dev
     qt6-serialport-dev socat

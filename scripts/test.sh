@@ -34,4 +34,5 @@ export VELMORA_TEST_PG="host=$pgdir port=$port user=postgres"
 echo "PostgreSQL test server: $VELMORA_TEST_PG"
 
 cd "${VELMORA_BUILD_DIR:-build}"
-ctest --output-on-failure --timeout 300 "$@"
+# The tests keep their files and databases apart, so they run side by side.
+ctest --output-on-failure --timeout 300 --parallel "$(nproc)" "$@"

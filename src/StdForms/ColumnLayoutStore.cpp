@@ -9,10 +9,11 @@
 
 ColumnLayoutStore::ColumnLayoutStore(TFSDM &sdm, const QString &formName)
 {
-    const bool perUser = sdm.ReadSetting(QStringLiteral("Formlar"),
-                                         QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
-                                         QStringLiteral("1"))
-                         == QLatin1String("1");
+    const bool perUser
+        = sdm.ReadSetting(QStringLiteral("Formlar"),
+                          QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
+                          QStringLiteral("1"))
+          == QLatin1String("1");
     QString folder = QStringLiteral("Tnm/");
     if (perUser)
         folder += UserFolder(sdm.currentUser) + u'/';

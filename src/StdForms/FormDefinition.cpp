@@ -25,8 +25,8 @@ int number(const QSqlQuery &q, const char *name, int fallback = 0)
 
 bool FormDefinition::Read(TFSDM &sdm, const QString &formName, FormDefinition *d)
 {
-    auto q = sdm.OpenSql(QStringLiteral("SELECT * FROM FORMLAR WHERE FORMADI=")
-                         + QuotedSql(formName));
+    auto q
+        = sdm.OpenSql(QStringLiteral("SELECT * FROM FORMLAR WHERE FORMADI=") + QuotedSql(formName));
     if (!q || !q->next())
         return false;
     d->formName = text(*q, "FORMADI");
@@ -68,8 +68,8 @@ QString FormDefinition::InsertSql(const FormDefinition &d)
                           "LBASLIK, KBASLIK, DBASLIK, LGIRIS, DGIRIS, ETABLENAME, EFILTER, "
                           "ECOLUMNS, EORDER,WIDTH,HEIGHT,TARIHALANI )VALUES (")
            + QuotedSql(d.formName.left(50)) + QStringLiteral(",1,") + QuotedSql(d.caption.left(50))
-           + n + QString::number(d.windowState == 2 ? 2 : 1) + n + QString::number(d.maxRecords)
-           + n + QuotedSql(d.caption.left(50)) + n + QuotedSql(d.caption.left(50)) + n
+           + n + QString::number(d.windowState == 2 ? 2 : 1) + n + QString::number(d.maxRecords) + n
+           + QuotedSql(d.caption.left(50)) + n + QuotedSql(d.caption.left(50)) + n
            + QuotedSql(d.caption.left(50)) + n + QString::number(d.listEditable ? 1 : 0) + n
            + QString::number(d.detailEditable ? 1 : 0) + n + QuotedSql(d.tableName.left(50)) + n
            + QuotedSql(d.filter.left(150)) + n + QuotedSql(d.columns.left(100)) + n

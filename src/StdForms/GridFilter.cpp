@@ -89,9 +89,16 @@ QString GridFilter::OperatorText(Operator op)
 
 bool GridFilter::OperatorFromText(const QString &text, Operator *op)
 {
-    for (Operator o : {Operator::Equal, Operator::NotEqual, Operator::Less, Operator::LessOrEqual,
-                       Operator::Greater, Operator::GreaterOrEqual, Operator::Between,
-                       Operator::NotBetween, Operator::Like, Operator::NotLike}) {
+    for (Operator o : {Operator::Equal,
+                       Operator::NotEqual,
+                       Operator::Less,
+                       Operator::LessOrEqual,
+                       Operator::Greater,
+                       Operator::GreaterOrEqual,
+                       Operator::Between,
+                       Operator::NotBetween,
+                       Operator::Like,
+                       Operator::NotLike}) {
         if (OperatorText(o).compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
             *op = o;
             return true;
@@ -100,8 +107,8 @@ bool GridFilter::OperatorFromText(const QString &text, Operator *op)
     return false;
 }
 
-QString GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect,
-                                 QStringList *errors) const
+QString
+GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect, QStringList *errors) const
 {
     const QString field = c.field.trimmed().toUpper();
     auto refuse = [&]() {
@@ -161,7 +168,8 @@ QString GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect,
         }
     } else if (c.kind == ColumnKind::Time) {
         const QTime t = QTime::fromString(c.value.toString().trimmed(), QStringLiteral("HH:mm"));
-        const QTime t2 = QTime::fromString(c.value.toString().trimmed(), QStringLiteral("HH:mm:ss"));
+        const QTime t2
+            = QTime::fromString(c.value.toString().trimmed(), QStringLiteral("HH:mm:ss"));
         const QTime time = t.isValid() ? t : t2;
         if (!time.isValid() || twoValues)
             return refuse();
@@ -175,7 +183,7 @@ QString GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect,
     if (twoValues)
         return QStringLiteral(" (") + field + u' ' + OperatorText(c.op) + u' ' + first
                + QStringLiteral(" AND ") + second + u')';
-    const QString op = c.op == Operator::Like ? QStringLiteral("=")
+    const QString op = c.op == Operator::Like      ? QStringLiteral("=")
                        : c.op == Operator::NotLike ? QStringLiteral("<>")
                                                    : OperatorText(c.op);
     return QStringLiteral(" (") + field + u' ' + op + u' ' + first + u')';

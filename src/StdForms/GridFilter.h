@@ -17,8 +17,18 @@ class SqlDialect;
 class GridFilter
 {
 public:
-    enum class Operator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual,
-                          Between, NotBetween, Like, NotLike };
+    enum class Operator {
+        Equal,
+        NotEqual,
+        Less,
+        LessOrEqual,
+        Greater,
+        GreaterOrEqual,
+        Between,
+        NotBetween,
+        Like,
+        NotLike
+    };
 
     struct Criterion
     {

@@ -13,6 +13,7 @@ public:
     virtual int OpenFormByName(const QString &name, int mode) = 0;
     virtual void OpenDefinedForm(const QString &name, int mode) = 0;
     // A throw-away list over a table name or a SELECT text, shown modally.
-    virtual int OpenTableList(const QString &tableOrSelect, const QString &filter,
-                              const QString &caption) = 0;
+    virtual int
+    OpenTableList(const QString &tableOrSelect, const QString &filter, const QString &caption)
+        = 0;
 };

@@ -24,8 +24,7 @@ public:
     virtual int pickFromList(const QString &caption, const QStringList &items, int current) = 0;
     // A check list: checked holds the ticks on the way in and out. False when cancelled.
     // (Implementations that never show one answer "cancelled".)
-    virtual bool pickChecked(const QString &caption, const QStringList &items,
-                             QList<bool> *checked)
+    virtual bool pickChecked(const QString &caption, const QStringList &items, QList<bool> *checked)
     {
         Q_UNUSED(caption)
         Q_UNUSED(items)
@@ -35,8 +34,8 @@ public:
     // The POS's large message: the text word-wrapped and centred in the given point size and
     // colour (an SVG colour name such as "red", "maroon", "blue"), an OK button and, when asked,
     // a cancel button. True for OK. Implementations without such a dialog show a message.
-    virtual bool posMessage(const QString &text, bool showCancel, int fontSize,
-                            const QString &colour)
+    virtual bool
+    posMessage(const QString &text, bool showCancel, int fontSize, const QString &colour)
     {
         Q_UNUSED(fontSize)
         Q_UNUSED(colour)

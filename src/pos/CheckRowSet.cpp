@@ -4,7 +4,9 @@
 
 #include <QSqlQuery>
 
-bool CheckRowSet::describe(TVelmoraDB &db, const QString &table, const QString &keyColumn,
+bool CheckRowSet::describe(TVelmoraDB &db,
+                           const QString &table,
+                           const QString &keyColumn,
                            QString *error)
 {
     m_dialect = &db.dialect();

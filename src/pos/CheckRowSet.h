@@ -23,8 +23,7 @@ public:
 
     // Reads the columns of the table; keyColumn names the row's key. False when the table is
     // missing or the catalog cannot be read.
-    bool describe(TVelmoraDB &db, const QString &table, const QString &keyColumn,
-                  QString *error);
+    bool describe(TVelmoraDB &db, const QString &table, const QString &keyColumn, QString *error);
     bool described() const { return !m_columns.isEmpty(); }
     const QString &table() const { return m_table; }
     const QString &keyColumn() const { return m_key; }

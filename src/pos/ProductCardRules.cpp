@@ -28,8 +28,8 @@ double TargetPrice(double cost, double targetCostRatio, double vatRate, bool rou
 {
     if (targetCostRatio == 0.0)
         return 0.0;
-    const double price = finiteOrZero(cost / (targetCostRatio / 100.0)
-                                      * ((vatRate + 100.0) / 100.0));
+    const double price
+        = finiteOrZero(cost / (targetCostRatio / 100.0) * ((vatRate + 100.0) / 100.0));
     return round ? CoreUtilities::RoundTo(price, 2) : price;
 }
 

@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 constexpr double totalTolerance = 0.001;
@@ -53,13 +51,17 @@ TFDM::TFDM(TFSDM &sdm)
 
 double TFDM::maxUnitPrice(QString *text)
 {
-    *text = m_sdm.ReadSetting(u"Adisyon"_s, u"Max Birim Fiyat"_s, u"1000"_s);
+    *text = m_sdm.ReadSetting(
+        QStringLiteral("Adisyon"), QStringLiteral("Max Birim Fiyat"), QStringLiteral("1000"));
     return numberOr(*text, 1000.0);
 }
 
 double TFDM::maxDiscountRate()
 {
-    return numberOr(m_sdm.ReadSetting(u"Adisyon"_s, u"Max Indirim Orani"_s, u"100"_s), 100.0);
+    return numberOr(m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                                      QStringLiteral("Max Indirim Orani"),
+                                      QStringLiteral("100")),
+                    100.0);
 }
 
 bool TFDM::happyHourInDepartment()
@@ -69,49 +71,61 @@ bool TFDM::happyHourInDepartment()
 
 bool TFDM::departmentPricesOn()
 {
-    return m_sdm.ReadSetting(u"Fiyat"_s, u"Departmanlarda Farklı Fiyat Uygula"_s, u"0"_s)
-           == "1"_L1;
+    return m_sdm.ReadSetting(QStringLiteral("Fiyat"),
+                             QStringLiteral("Departmanlarda Farklı Fiyat Uygula"),
+                             QStringLiteral("0"))
+           == QLatin1String("1");
 }
 
 bool TFDM::recalculateAfterEveryLine()
 {
-    return m_sdm.ReadSetting(u"Adisyon"_s, u"Her Satırdan Sonra Toplamı Hesapla"_s, u"0"_s)
-           != "0"_L1;
+    return m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                             QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
+                             QStringLiteral("0"))
+           != QLatin1String("0");
 }
 
 bool TFDM::mergeSameProducts()
 {
-    return m_sdm.ReadSetting(u"Adisyon"_s, u"Aynı Ürünleri Tek Satırda Birlestir"_s, u"1"_s)
-           == "1"_L1;
+    return m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                             QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+                             QStringLiteral("1"))
+           == QLatin1String("1");
 }
 
 bool TFDM::mergeAcrossPersons()
 {
-    return m_sdm.ReadSetting(u"Adisyon"_s, u"Ayni Urunu Farkli Kiside de Birlestir"_s, u"0"_s)
-           == "1"_L1;
+    return m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                             QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"),
+                             QStringLiteral("0"))
+           == QLatin1String("1");
 }
 
 QString TFDM::defaultRoomNumber()
 {
-    return m_sdm.ReadSetting(u"Adisyon"_s, u"Açılışta varsayılan OdaNo"_s, u"T9999"_s);
+    return m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                             QStringLiteral("Açılışta varsayılan OdaNo"),
+                             QStringLiteral("T9999"));
 }
 
 int TFDM::standardDiscountRate()
 {
-    return integerOr(m_sdm.ReadSetting(u"İndirim Oranları"_s,
-                                       m_sdm.departmentCode
-                                           + u" Kodlu Departman Standart İndirim Oranı"_s,
-                                       u"0"_s),
-                     0);
+    return integerOr(
+        m_sdm.ReadSetting(QStringLiteral("İndirim Oranları"),
+                          m_sdm.departmentCode
+                              + QStringLiteral(" Kodlu Departman Standart İndirim Oranı"),
+                          QStringLiteral("0")),
+        0);
 }
 
 int TFDM::standardServiceRate()
 {
-    return integerOr(m_sdm.ReadSetting(u"İndirim Oranları"_s,
-                                       m_sdm.departmentCode
-                                           + u" Kodlu Departman Standart Servis Oranı"_s,
-                                       u"0"_s),
-                     0);
+    return integerOr(
+        m_sdm.ReadSetting(QStringLiteral("İndirim Oranları"),
+                          m_sdm.departmentCode
+                              + QStringLiteral(" Kodlu Departman Standart Servis Oranı"),
+                          QStringLiteral("0")),
+        0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,8 +163,10 @@ bool TFDM::describe()
     if (m_header.described() && m_lines.described())
         return true;
     QString error;
-    if (!m_header.describe(m_sdm.DB, u"ADISYON"_s, u"FISCOUNTER"_s, &error)
-        || !m_lines.describe(m_sdm.DB, u"ADSSATIR"_s, u"COUNTER"_s, &error)) {
+    if (!m_header.describe(
+            m_sdm.DB, QStringLiteral("ADISYON"), QStringLiteral("FISCOUNTER"), &error)
+        || !m_lines.describe(
+            m_sdm.DB, QStringLiteral("ADSSATIR"), QStringLiteral("COUNTER"), &error)) {
         m_sdm.ShowError(error);
         return false;
     }
@@ -166,12 +182,12 @@ qint64 TFDM::NewCheckId()
     qint64 department = m_sdm.departmentCode.trimmed().toLongLong(&numeric);
     if (!numeric)
         department = 1;
-    return department * 1000000 + m_sdm.NextCounterValue(u"ADISYON"_s);
+    return department * 1000000 + m_sdm.NextCounterValue(QStringLiteral("ADISYON"));
 }
 
 qint64 TFDM::NewSplitCheckId()
 {
-    return m_sdm.NextCounterValue(u"ADISYON"_s);
+    return m_sdm.NextCounterValue(QStringLiteral("ADISYON"));
 }
 
 QString TFDM::FposTableNumber() const
@@ -184,7 +200,8 @@ QString TFDM::FposTableNumber() const
 
 bool TFDM::readCheck(const QString &where, const QVariantList &values)
 {
-    const QString sql = u"SELECT "_s + m_header.selectList() + u" FROM ADISYON WHERE "_s + where;
+    const QString sql = QStringLiteral("SELECT ") + m_header.selectList()
+                        + QStringLiteral(" FROM ADISYON WHERE ") + where;
     QString error;
     QSqlQuery q = m_sdm.DB.query(sql, values, &error);
     if (!q.isActive()) {
@@ -207,12 +224,13 @@ bool TFDM::readCheck(const QString &where, const QVariantList &values)
 
 bool TFDM::readLines()
 {
-    QString where = u"FISCOUNTER=?"_s;
+    QString where = QStringLiteral("FISCOUNTER=?");
     if (!printingCheck)
-        where = u"STOKID<>(-1) AND "_s + where;
+        where = QStringLiteral("STOKID<>(-1) AND ") + where;
     QString error;
-    QSqlQuery q = m_sdm.DB.query(u"SELECT "_s + m_lines.selectList() + u" FROM ADSSATIR WHERE "_s
-                                     + where + u" ORDER BY COUNTER"_s,
+    QSqlQuery q = m_sdm.DB.query(QStringLiteral("SELECT ") + m_lines.selectList()
+                                     + QStringLiteral(" FROM ADSSATIR WHERE ") + where
+                                     + QStringLiteral(" ORDER BY COUNTER"),
                                  {CheckId()},
                                  &error);
     if (!q.isActive()) {
@@ -229,17 +247,16 @@ bool TFDM::OpenCheck(const QString &tableNo, qint64 checkId)
     UnloadCheck();
     if (!describe())
         return false;
-    const bool found = checkId != 0
-                           ? readCheck(u"FISCOUNTER=?"_s, {checkId})
-                           : readCheck(u"DEPKODU=? AND MASANO=?"_s,
-                                       {m_sdm.departmentCode, tableNo});
+    const bool found = checkId != 0 ? readCheck(QStringLiteral("FISCOUNTER=?"), {checkId})
+                                    : readCheck(QStringLiteral("DEPKODU=? AND MASANO=?"),
+                                                {m_sdm.departmentCode, tableNo});
     if (!found) {
         m_header.clear();
         return false;
     }
     m_loaded = true;
     m_version = m_header.value(0, versionColumn).toLongLong();
-    m_totalAtOpening = headerNumber(u"TOPLAM"_s);
+    m_totalAtOpening = headerNumber(QStringLiteral("TOPLAM"));
     readLines();
     return true;
 }
@@ -251,25 +268,29 @@ bool TFDM::NewCheck(const QString &tableNo)
         return false;
     const QDateTime now = m_sdm.clock.now();
     m_header.appendRow();
-    setHeaderValue(u"FISCOUNTER"_s, NewCheckId());
-    setHeaderValue(u"DEPKODU"_s, m_sdm.departmentCode);
-    setHeaderValue(u"TARIH"_s, m_sdm.ProgramDate());
-    setHeaderValue(u"ASAATI"_s, now);
-    setHeaderValue(u"GARSONKODU"_s, m_sdm.waiterCode);
-    setHeaderValue(u"KASIYER"_s, m_sdm.cashier);
-    setHeaderValue(u"YETKILIKODU"_s, m_sdm.cashier);
-    setHeaderValue(u"TUR"_s, u"SATIS"_s);
-    setHeaderValue(u"FKISINO"_s, u"1"_s);
-    setHeaderValue(u"KISI"_s, 0);
-    setHeaderValue(u"DIRTY"_s, 0);
-    setHeaderValue(u"FISLI"_s, 1);
-    setHeaderValue(u"MODANO"_s, defaultRoomNumber());
-    setHeaderValue(u"INDORAN"_s, standardDiscountRate());
-    setHeaderValue(u"SERVISORAN"_s, standardServiceRate());
-    setHeaderValue(u"MASANO"_s, tableNo);
+    setHeaderValue(QStringLiteral("FISCOUNTER"), NewCheckId());
+    setHeaderValue(QStringLiteral("DEPKODU"), m_sdm.departmentCode);
+    setHeaderValue(QStringLiteral("TARIH"), m_sdm.ProgramDate());
+    setHeaderValue(QStringLiteral("ASAATI"), now);
+    setHeaderValue(QStringLiteral("GARSONKODU"), m_sdm.waiterCode);
+    setHeaderValue(QStringLiteral("KASIYER"), m_sdm.cashier);
+    setHeaderValue(QStringLiteral("YETKILIKODU"), m_sdm.cashier);
+    setHeaderValue(QStringLiteral("TUR"), QStringLiteral("SATIS"));
+    setHeaderValue(QStringLiteral("FKISINO"), QStringLiteral("1"));
+    setHeaderValue(QStringLiteral("KISI"), 0);
+    setHeaderValue(QStringLiteral("DIRTY"), 0);
+    setHeaderValue(QStringLiteral("FISLI"), 1);
+    setHeaderValue(QStringLiteral("MODANO"), defaultRoomNumber());
+    setHeaderValue(QStringLiteral("INDORAN"), standardDiscountRate());
+    setHeaderValue(QStringLiteral("SERVISORAN"), standardServiceRate());
+    setHeaderValue(QStringLiteral("MASANO"), tableNo);
     // Amounts start at zero rather than empty, so totals and reports add them up.
-    for (const QString &f : {u"STOPLAM"_s, u"INDTOPLAM"_s, u"INDTUTAR"_s, u"SERVISTUTAR"_s,
-                             u"TOPLAM"_s, u"YAZCOUNT"_s})
+    for (const QString &f : {QStringLiteral("STOPLAM"),
+                             QStringLiteral("INDTOPLAM"),
+                             QStringLiteral("INDTUTAR"),
+                             QStringLiteral("SERVISTUTAR"),
+                             QStringLiteral("TOPLAM"),
+                             QStringLiteral("YAZCOUNT")})
         setHeaderValue(f, 0);
     setHeaderValue(versionColumn, 0);
     m_version = 0;
@@ -297,19 +318,19 @@ bool TFDM::Modified() const
 
 qint64 TFDM::CheckId() const
 {
-    return m_loaded ? m_header.value(0, u"FISCOUNTER"_s).toLongLong() : -1;
+    return m_loaded ? m_header.value(0, QStringLiteral("FISCOUNTER")).toLongLong() : -1;
 }
 
 bool TFDM::reportConflict()
 {
-    const QVariant exists = m_sdm.DB.scalar(u"SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER=?"_s,
-                                            {CheckId()});
+    const QVariant exists = m_sdm.DB.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER=?"), {CheckId()});
     if (exists.toInt() == 0)
-        refuse(u"Bu Adisyon Başka Bir Terminalde Kapatılmış veya Silinmiş; "
-               "Değişiklikleriniz Kaydedilmedi."_s);
+        refuse(QStringLiteral("Bu Adisyon Başka Bir Terminalde Kapatılmış veya Silinmiş; "
+                              "Değişiklikleriniz Kaydedilmedi."));
     else
-        refuse(u"Bu Adisyon Başka Bir Terminalde Değiştirilmiş; Değişiklikleriniz "
-               "Kaydedilmedi. Adisyonu Yeniden Açınız."_s);
+        refuse(QStringLiteral("Bu Adisyon Başka Bir Terminalde Değiştirilmiş; Değişiklikleriniz "
+                              "Kaydedilmedi. Adisyonu Yeniden Açınız."));
     return false;
 }
 
@@ -333,16 +354,18 @@ bool TFDM::writeCheck(QString *error, bool *conflict)
             const QString name = m_header.columns().at(c).name;
             if (name.compare(versionColumn, Qt::CaseInsensitive) == 0)
                 continue;
-            sets << SqlDialect::quoteName(name) + u"=?"_s;
+            sets << SqlDialect::quoteName(name) + QStringLiteral("=?");
             values << m_header.boundValue(0, c);
         }
-        sets << versionColumn + u"=COALESCE("_s + versionColumn + u",0)+1"_s;
+        sets << versionColumn + QStringLiteral("=COALESCE(") + versionColumn
+                    + QStringLiteral(",0)+1");
         values << CheckId() << m_version;
-        QSqlQuery q = db.query(u"UPDATE ADISYON SET "_s + sets.join(u',')
-                                   + u" WHERE FISCOUNTER=? AND COALESCE("_s + versionColumn
-                                   + u",0)=? RETURNING "_s + versionColumn,
-                               values,
-                               error);
+        QSqlQuery q
+            = db.query(QStringLiteral("UPDATE ADISYON SET ") + sets.join(u',')
+                           + QStringLiteral(" WHERE FISCOUNTER=? AND COALESCE(") + versionColumn
+                           + QStringLiteral(",0)=? RETURNING ") + versionColumn,
+                       values,
+                       error);
         if (!q.isActive())
             return false;
         if (!q.next()) {
@@ -356,18 +379,18 @@ bool TFDM::writeCheck(QString *error, bool *conflict)
     if (!deleted.isEmpty()) {
         QStringList marks;
         for (int i = 0; i < deleted.size(); ++i)
-            marks << u"?"_s;
+            marks << QStringLiteral("?");
         values = deleted;
         values << CheckId();
-        if (!db.exec(u"DELETE FROM ADSSATIR WHERE COUNTER IN ("_s + marks.join(u',')
-                         + u") AND FISCOUNTER=?"_s,
+        if (!db.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER IN (") + marks.join(u',')
+                         + QStringLiteral(") AND FISCOUNTER=?"),
                      values,
                      error))
             return false;
     }
     for (int row = 0; row < m_lines.rowCount(); ++row) {
         if (m_lines.state(row) == CheckRowSet::RowState::Inserted) {
-            m_lines.setValue(row, u"FISCOUNTER"_s, CheckId());
+            m_lines.setValue(row, QStringLiteral("FISCOUNTER"), CheckId());
             QSqlQuery q = db.query(m_lines.insertSql(row, &values), values, error);
             if (!q.isActive() || !q.next())
                 return false;
@@ -409,7 +432,7 @@ bool TFDM::SaveCheck()
         setHeaderValue(versionColumn, versionBefore);
         if (conflict)
             return reportConflict();
-        m_sdm.ShowError(u"Adisyon Kaydedilemedi: "_s + error);
+        m_sdm.ShowError(QStringLiteral("Adisyon Kaydedilemedi: ") + error);
         return false;
     }
     m_version = m_header.value(0, versionColumn).toLongLong();
@@ -431,16 +454,16 @@ bool TFDM::SetHeader(const QString &field, const QVariant &value)
     if (!m_loaded || !m_header.hasColumn(field))
         return false;
     const QString name = field.toUpper();
-    if (name == "INDORAN"_L1)
+    if (name == QLatin1String("INDORAN"))
         return setDiscountRate(value.toDouble());
-    if (name == "INDTUTAR"_L1)
+    if (name == QLatin1String("INDTUTAR"))
         return setDiscountAmount(value.toDouble());
-    if (name == "SERVISORAN"_L1) {
+    if (name == QLatin1String("SERVISORAN")) {
         setHeaderValue(name, value.toDouble());
         RecalculateTotals();
         return true;
     }
-    if (name == "SERVISTUTAR"_L1)
+    if (name == QLatin1String("SERVISTUTAR"))
         return setServiceAmount(value.toDouble());
     return m_header.setValue(0, name, value);
 }
@@ -450,24 +473,25 @@ bool TFDM::setDiscountRate(double rate)
     const double max = maxDiscountRate();
     if (rate > max) {
         // The rate stops at the limit and the totals follow it; the change itself is refused.
-        setHeaderValue(u"INDORAN"_s, max);
+        setHeaderValue(QStringLiteral("INDORAN"), max);
         RecalculateTotals();
-        refuse(u"Maximum İndirim Oranı Aşıldı!.."_s);
+        refuse(QStringLiteral("Maximum İndirim Oranı Aşıldı!.."));
         return false;
     }
-    setHeaderValue(u"INDORAN"_s, rate);
+    setHeaderValue(QStringLiteral("INDORAN"), rate);
     RecalculateTotals();
     return true;
 }
 
 bool TFDM::setDiscountAmount(double amount)
 {
-    setHeaderValue(u"INDTUTAR"_s, round(amount));
-    const double base = headerNumber(u"STOPLAM"_s) - headerNumber(u"INDTOPLAM"_s);
+    setHeaderValue(QStringLiteral("INDTUTAR"), round(amount));
+    const double base
+        = headerNumber(QStringLiteral("STOPLAM")) - headerNumber(QStringLiteral("INDTOPLAM"));
     double rate = base != 0.0 ? amount / base * 100.0 : 0.0;
     if (!std::isfinite(rate))
         rate = 0.0;
-    if (rate != headerNumber(u"INDORAN"_s))
+    if (rate != headerNumber(QStringLiteral("INDORAN")))
         return setDiscountRate(rate);
     RecalculateTotals();
     return true;
@@ -475,13 +499,14 @@ bool TFDM::setDiscountAmount(double amount)
 
 bool TFDM::setServiceAmount(double amount)
 {
-    setHeaderValue(u"SERVISTUTAR"_s, round(amount));
-    const double base = headerNumber(u"STOPLAM"_s) - headerNumber(u"INDTOPLAM"_s)
-                        - headerNumber(u"INDTUTAR"_s);
+    setHeaderValue(QStringLiteral("SERVISTUTAR"), round(amount));
+    const double base = headerNumber(QStringLiteral("STOPLAM"))
+                        - headerNumber(QStringLiteral("INDTOPLAM"))
+                        - headerNumber(QStringLiteral("INDTUTAR"));
     if (base != 0.0) {
         const double rate = amount * 100.0 / base;
-        if (rate != headerNumber(u"SERVISORAN"_s))
-            setHeaderValue(u"SERVISORAN"_s, rate);
+        if (rate != headerNumber(QStringLiteral("SERVISORAN")))
+            setHeaderValue(QStringLiteral("SERVISORAN"), rate);
     }
     RecalculateTotals();
     return true;
@@ -499,34 +524,35 @@ void TFDM::RecalculateTotals()
     }
     gross = round(gross);
     lineDiscount = round(lineDiscount);
-    setHeaderValue(u"STOPLAM"_s, gross);
-    setHeaderValue(u"INDTOPLAM"_s, lineDiscount);
+    setHeaderValue(QStringLiteral("STOPLAM"), gross);
+    setHeaderValue(QStringLiteral("INDTOPLAM"), lineDiscount);
     const double net = gross - lineDiscount;
-    const double discount = headerNumber(u"INDORAN"_s) * net / 100.0;
-    if (std::abs(headerNumber(u"INDTUTAR"_s) - discount) > totalTolerance)
-        setHeaderValue(u"INDTUTAR"_s, round(discount));
-    const double discountAmount = headerNumber(u"INDTUTAR"_s);
-    const double service = headerNumber(u"SERVISORAN"_s) * (net - discountAmount) / 100.0;
-    if (std::abs(headerNumber(u"SERVISTUTAR"_s) - service) > totalTolerance)
-        setHeaderValue(u"SERVISTUTAR"_s, round(service));
-    setHeaderValue(u"TOPLAM"_s,
-                   round(headerNumber(u"SERVISTUTAR"_s) + net - discountAmount));
-    setHeaderValue(u"KSAATI"_s, m_sdm.clock.now());
+    const double discount = headerNumber(QStringLiteral("INDORAN")) * net / 100.0;
+    if (std::abs(headerNumber(QStringLiteral("INDTUTAR")) - discount) > totalTolerance)
+        setHeaderValue(QStringLiteral("INDTUTAR"), round(discount));
+    const double discountAmount = headerNumber(QStringLiteral("INDTUTAR"));
+    const double service
+        = headerNumber(QStringLiteral("SERVISORAN")) * (net - discountAmount) / 100.0;
+    if (std::abs(headerNumber(QStringLiteral("SERVISTUTAR")) - service) > totalTolerance)
+        setHeaderValue(QStringLiteral("SERVISTUTAR"), round(service));
+    setHeaderValue(QStringLiteral("TOPLAM"),
+                   round(headerNumber(QStringLiteral("SERVISTUTAR")) + net - discountAmount));
+    setHeaderValue(QStringLiteral("KSAATI"), m_sdm.clock.now());
 }
 
 double TFDM::TotalDiscount() const
 {
-    return headerNumber(u"INDTOPLAM"_s) + headerNumber(u"INDTUTAR"_s);
+    return headerNumber(QStringLiteral("INDTOPLAM")) + headerNumber(QStringLiteral("INDTUTAR"));
 }
 
 double TFDM::UsdTotal() const
 {
-    return usdRate != 0.0 ? round(headerNumber(u"TOPLAM"_s) / usdRate) : 0.0;
+    return usdRate != 0.0 ? round(headerNumber(QStringLiteral("TOPLAM")) / usdRate) : 0.0;
 }
 
 double TFDM::EuroTotal() const
 {
-    return euroRate != 0.0 ? round(headerNumber(u"TOPLAM"_s) / euroRate) : 0.0;
+    return euroRate != 0.0 ? round(headerNumber(QStringLiteral("TOPLAM")) / euroRate) : 0.0;
 }
 
 bool TFDM::ComputeFoodDrinkTotals()
@@ -534,8 +560,9 @@ bool TFDM::ComputeFoodDrinkTotals()
     if (!m_loaded)
         return false;
     QSqlQuery q = m_sdm.DB.query(
-        u"SELECT S.POSTURU,SUM(L.ADET*L.BIRIMFIYAT*(1-COALESCE(L.INDORAN,0))) FROM ADSSATIR L "
-        "INNER JOIN STOK S ON S.STOKID=L.STOKID WHERE L.FISCOUNTER=? GROUP BY S.POSTURU"_s,
+        QStringLiteral(
+            "SELECT S.POSTURU,SUM(L.ADET*L.BIRIMFIYAT*(1-COALESCE(L.INDORAN,0))) FROM ADSSATIR L "
+            "INNER JOIN STOK S ON S.STOKID=L.STOKID WHERE L.FISCOUNTER=? GROUP BY S.POSTURU"),
         {CheckId()});
     if (!q.isActive())
         return false;
@@ -547,14 +574,14 @@ bool TFDM::ComputeFoodDrinkTotals()
         else if (q.value(0).toInt() == 2)
             drink = q.value(1).toDouble();
     }
-    const double gross = headerNumber(u"STOPLAM"_s);
-    const double total = headerNumber(u"TOPLAM"_s);
+    const double gross = headerNumber(QStringLiteral("STOPLAM"));
+    const double total = headerNumber(QStringLiteral("TOPLAM"));
     const double share = gross != 0.0 ? total / gross : 0.0;
     const double y = round(share * food);
     const double i = round(share * drink);
-    setHeaderValue(u"YTOPLAM"_s, y);
-    setHeaderValue(u"ITOPLAM"_s, i);
-    setHeaderValue(u"DTOPLAM"_s, round(total - i - y));
+    setHeaderValue(QStringLiteral("YTOPLAM"), y);
+    setHeaderValue(QStringLiteral("ITOPLAM"), i);
+    setHeaderValue(QStringLiteral("DTOPLAM"), round(total - i - y));
     return true;
 }
 
@@ -563,40 +590,42 @@ bool TFDM::ComputeFoodDrinkTotals()
 
 double TFDM::LineAmount(int row) const
 {
-    return m_lines.value(row, u"ADET"_s).toDouble() * m_lines.value(row, u"BIRIMFIYAT"_s).toDouble();
+    return m_lines.value(row, QStringLiteral("ADET")).toDouble()
+           * m_lines.value(row, QStringLiteral("BIRIMFIYAT")).toDouble();
 }
 
 double TFDM::LineDiscount(int row) const
 {
-    return LineAmount(row) * m_lines.value(row, u"INDORAN"_s).toDouble();
+    return LineAmount(row) * m_lines.value(row, QStringLiteral("INDORAN")).toDouble();
 }
 
 QString TFDM::LineDiscountText(int row) const
 {
-    return u"% "_s + QString::number(m_lines.value(row, u"INDORAN"_s).toDouble() * 100.0);
+    return QStringLiteral("% ")
+           + QString::number(m_lines.value(row, QStringLiteral("INDORAN")).toDouble() * 100.0);
 }
 
 bool TFDM::prepareLine(int row)
 {
-    m_lines.setValue(row, u"FISCOUNTER"_s, CheckId());
-    m_lines.setValue(row, u"GARSONKODU"_s, m_sdm.waiterCode);
-    m_lines.setValue(row, u"H"_s, 0);
-    m_lines.setValue(row, u"YAZ"_s, 0);
-    m_lines.setValue(row, u"SIP"_s, 0);
-    m_lines.setValue(row, u"TUTAR"_s, 0);
-    m_lines.setValue(row, u"BIRIMFIYAT"_s, 0);
-    m_lines.setValue(row, u"INDORAN"_s, 0);
-    m_lines.setValue(row, u"INDID"_s, QString());
-    m_lines.setValue(row, u"ADET"_s, 1);
+    m_lines.setValue(row, QStringLiteral("FISCOUNTER"), CheckId());
+    m_lines.setValue(row, QStringLiteral("GARSONKODU"), m_sdm.waiterCode);
+    m_lines.setValue(row, QStringLiteral("H"), 0);
+    m_lines.setValue(row, QStringLiteral("YAZ"), 0);
+    m_lines.setValue(row, QStringLiteral("SIP"), 0);
+    m_lines.setValue(row, QStringLiteral("TUTAR"), 0);
+    m_lines.setValue(row, QStringLiteral("BIRIMFIYAT"), 0);
+    m_lines.setValue(row, QStringLiteral("INDORAN"), 0);
+    m_lines.setValue(row, QStringLiteral("INDID"), QString());
+    m_lines.setValue(row, QStringLiteral("ADET"), 1);
     return true;
 }
 
 void TFDM::postLine(int row)
 {
-    if (m_lines.value(row, u"ADET"_s).toDouble() < 0.0)
-        m_lines.setValue(row, u"ACIKLAMA"_s, voidNote);
+    if (m_lines.value(row, QStringLiteral("ADET")).toDouble() < 0.0)
+        m_lines.setValue(row, QStringLiteral("ACIKLAMA"), voidNote);
     // The stored amount is the line's own, so reports over the table add up to the check.
-    m_lines.setValue(row, u"TUTAR"_s, round(LineAmount(row)));
+    m_lines.setValue(row, QStringLiteral("TUTAR"), round(LineAmount(row)));
 }
 
 int TFDM::AddLine(qint64 productId, double quantity)
@@ -609,7 +638,7 @@ int TFDM::AddLine(qint64 productId, double quantity)
         m_lines.forgetRow(row);
         return -1;
     }
-    m_lines.setValue(row, u"ADET"_s, quantity);
+    m_lines.setValue(row, QStringLiteral("ADET"), quantity);
     postLine(row);
     return row;
 }
@@ -620,17 +649,17 @@ bool TFDM::SetLine(int row, const QString &field, const QVariant &value)
         return false;
     const QString name = field.toUpper();
     // The marks of order send and check print are not an edit of the line.
-    const bool mark = name == "YAZ"_L1 || name == "SIP"_L1;
-    if (!mark && m_lines.value(row, u"YAZ"_s).toInt() != 0 && !linePassFlag) {
-        refuse(u"Yazılmış Adisyonda Satır Değiştirilemez."_s);
+    const bool mark = name == QLatin1String("YAZ") || name == QLatin1String("SIP");
+    if (!mark && m_lines.value(row, QStringLiteral("YAZ")).toInt() != 0 && !linePassFlag) {
+        refuse(QStringLiteral("Yazılmış Adisyonda Satır Değiştirilemez."));
         return false;
     }
-    if (name == "STOKID"_L1) {
+    if (name == QLatin1String("STOKID")) {
         const qint64 product = value.toLongLong();
         if (product != 0 && product != infoLineProduct && !priceLine(row, product))
             return false;
         m_lines.setValue(row, name, product);
-    } else if (name == "BIRIMFIYAT"_L1) {
+    } else if (name == QLatin1String("BIRIMFIYAT")) {
         if (!setLinePrice(row, value.toDouble()))
             return false;
     } else if (!m_lines.setValue(row, name, value)) {
@@ -644,8 +673,8 @@ bool TFDM::DeleteLine(int row)
 {
     if (!m_loaded || row < 0 || row >= m_lines.rowCount())
         return false;
-    if (m_lines.value(row, u"YAZ"_s).toInt() != 0 && !linePassFlag) {
-        refuse(u"Yazılmış Adisyonda Satır Değiştirilemez."_s);
+    if (m_lines.value(row, QStringLiteral("YAZ")).toInt() != 0 && !linePassFlag) {
+        refuse(QStringLiteral("Yazılmış Adisyonda Satır Değiştirilemez."));
         return false;
     }
     m_lines.removeRow(row);
@@ -659,22 +688,23 @@ bool TFDM::setLinePrice(int row, double price)
     QString limitText;
     const double limit = maxUnitPrice(&limitText);
     if (std::abs(price) > limit) {
-        refuse(u"Birim Fiyat Maximum Tutarı Aştı : "_s + limitText);
+        refuse(QStringLiteral("Birim Fiyat Maximum Tutarı Aştı : ") + limitText);
         return false;
     }
-    m_lines.setValue(row, u"BIRIMFIYAT"_s, round(price));
+    m_lines.setValue(row, QStringLiteral("BIRIMFIYAT"), round(price));
     return true;
 }
 
 double TFDM::currencyFactor(const QString &currency, bool forCardPrice)
 {
     double factor = 1.0;
-    if (sameCode(currency, u"USD"_s))
+    if (sameCode(currency, QStringLiteral("USD")))
         factor = usdRate;
-    else if (sameCode(currency, u"Euro"_s))
+    else if (sameCode(currency, QStringLiteral("Euro")))
         factor = euroRate;
     else
-        factor = m_sdm.CurrencyRate(currency.trimmed(), u"KUR4"_s, m_sdm.ProgramDate());
+        factor
+            = m_sdm.CurrencyRate(currency.trimmed(), QStringLiteral("KUR4"), m_sdm.ProgramDate());
     if (forCardPrice && factor <= 1.0)
         factor = 1.0;
     if (factor == 0.0)
@@ -685,11 +715,12 @@ double TFDM::currencyFactor(const QString &currency, bool forCardPrice)
 bool TFDM::priceLine(int row, qint64 productId)
 {
     TVelmoraDB &db = m_sdm.DB;
-    QSqlQuery product = db.query(u"SELECT STOKID,SDOVIZ AS DOVIZ,SFIYAT1 AS FIYAT,MALIYET,GGRUP "
-                                 "FROM STOK WHERE STOKID=?"_s,
-                                 {productId});
+    QSqlQuery product
+        = db.query(QStringLiteral("SELECT STOKID,SDOVIZ AS DOVIZ,SFIYAT1 AS FIYAT,MALIYET,GGRUP "
+                                  "FROM STOK WHERE STOKID=?"),
+                   {productId});
     if (!product.isActive() || !product.next()) {
-        refuse(u"Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."_s);
+        refuse(QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
         return false;
     }
     const double cardPrice = product.value(2).toDouble();
@@ -706,9 +737,10 @@ bool TFDM::priceLine(int row, qint64 productId)
     if (!departmentPricesOn() || happyHour) {
         price = factor * price;
     } else {
-        QSqlQuery department = db.query(u"SELECT FIYAT,DOVIZK FROM UFIYAT WHERE DEPART=? AND "
-                                        "STOKID=?"_s,
-                                        {m_sdm.departmentCode, productId});
+        QSqlQuery department
+            = db.query(QStringLiteral("SELECT FIYAT,DOVIZK FROM UFIYAT WHERE DEPART=? AND "
+                                      "STOKID=?"),
+                       {m_sdm.departmentCode, productId});
         double departmentPrice = 0.0;
         if (department.isActive() && department.next()) {
             departmentPrice = department.value(0).toDouble();
@@ -720,17 +752,18 @@ bool TFDM::priceLine(int row, qint64 productId)
     }
     if (!setLinePrice(row, price))
         return false;
-    m_lines.setValue(row, u"STOKID"_s, productId);
-    m_lines.setValue(row, u"HHOUR"_s, happyHour ? 1 : 0);
-    m_lines.setValue(row, u"GGRUP"_s, revenueGroup);
+    m_lines.setValue(row, QStringLiteral("STOKID"), productId);
+    m_lines.setValue(row, QStringLiteral("HHOUR"), happyHour ? 1 : 0);
+    m_lines.setValue(row, QStringLiteral("GGRUP"), revenueGroup);
     return true;
 }
 
 double TFDM::LookupHappyHourPrice(qint64 productId, double price)
 {
-    QSqlQuery q = m_sdm.DB.query(u"SELECT HFIYAT,HORAN,GUNLER,HBASSAAT,HBITSAAT FROM HHOUR "
-                                 "WHERE STOKID=? AND DEPART=? ORDER BY HHOURID"_s,
-                                 {productId, m_sdm.departmentCode});
+    QSqlQuery q
+        = m_sdm.DB.query(QStringLiteral("SELECT HFIYAT,HORAN,GUNLER,HBASSAAT,HBITSAAT FROM HHOUR "
+                                        "WHERE STOKID=? AND DEPART=? ORDER BY HHOURID"),
+                         {productId, m_sdm.departmentCode});
     if (!q.isActive())
         return price;
     const QDateTime now = m_sdm.clock.now();
@@ -738,11 +771,11 @@ double TFDM::LookupHappyHourPrice(qint64 productId, double price)
     const QChar today = QChar(u'0' + now.date().dayOfWeek());
     const QTime time = QTime(now.time().hour(), now.time().minute(), now.time().second());
     while (q.next()) {
-        const bool applies = manualHappyHour
-                             || (q.value(2).toString().contains(today)
-                                 && withinHours(time,
-                                                SqlDialect::toTime(q.value(3)),
-                                                SqlDialect::toTime(q.value(4))));
+        const bool applies
+            = manualHappyHour
+              || (q.value(2).toString().contains(today)
+                  && withinHours(
+                      time, SqlDialect::toTime(q.value(3)), SqlDialect::toTime(q.value(4))));
         if (!applies)
             continue;
         const double fixed = q.value(0).toDouble();
@@ -761,8 +794,9 @@ double TFDM::MenuPrice(qint64 productId, double cardPrice)
 {
     if (!departmentPricesOn())
         return cardPrice;
-    QSqlQuery q = m_sdm.DB.query(u"SELECT FIYAT FROM UFIYAT WHERE STOKID=? AND DEPART=?"_s,
-                                 {productId, m_sdm.departmentCode});
+    QSqlQuery q
+        = m_sdm.DB.query(QStringLiteral("SELECT FIYAT FROM UFIYAT WHERE STOKID=? AND DEPART=?"),
+                         {productId, m_sdm.departmentCode});
     if (q.isActive() && q.next())
         return q.value(0).toDouble();
     return cardPrice;
@@ -772,28 +806,37 @@ void TFDM::LoadCheckRates()
 {
     usdRate = 1.0;
     euroRate = 1.0;
-    const QString mode = m_sdm.ReadSetting(u"Adison"_s,
-                                           u"Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)"_s,
-                                           u"0"_s);
-    if (mode == "0"_L1 || mode == "1"_L1) {
-        const QString column = m_sdm.ReadSetting(u"Adisyon"_s,
-                                                 u"Adisyon Doviz Kuru KUR4 yerine KUR3 Olsun"_s,
-                                                 u"0"_s)
-                                       == "1"_L1
-                                   ? u"KUR3"_s
-                                   : u"KUR4"_s;
-        const QString usd = m_sdm.ReadSetting(u"Adisyon"_s, u"Adisyon USD Doviz Kodu"_s,
-                                              u"USD"_s);
-        const QString euro = m_sdm.ReadSetting(u"Adisyon"_s, u"Adisyon EURO Doviz Kodu"_s,
-                                               u"EURO"_s);
+    const QString mode
+        = m_sdm.ReadSetting(QStringLiteral("Adison"),
+                            QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)"),
+                            QStringLiteral("0"));
+    if (mode == QLatin1String("0") || mode == QLatin1String("1")) {
+        const QString column
+            = m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                                QStringLiteral("Adisyon Doviz Kuru KUR4 yerine KUR3 Olsun"),
+                                QStringLiteral("0"))
+                      == QLatin1String("1")
+                  ? QStringLiteral("KUR3")
+                  : QStringLiteral("KUR4");
+        const QString usd = m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                                              QStringLiteral("Adisyon USD Doviz Kodu"),
+                                              QStringLiteral("USD"));
+        const QString euro = m_sdm.ReadSetting(QStringLiteral("Adisyon"),
+                                               QStringLiteral("Adisyon EURO Doviz Kodu"),
+                                               QStringLiteral("EURO"));
         QDate date = m_sdm.ProgramDate();
-        if (mode == "1"_L1)
+        if (mode == QLatin1String("1"))
             date = TFSDM::FirstOfMonth(date);
         usdRate = m_sdm.CurrencyRate(usd, column, date);
         euroRate = m_sdm.CurrencyRate(euro, column, date);
-    } else if (mode == "2"_L1) {
-        usdRate = numberOr(m_sdm.ReadSetting(u"Adison"_s, u"Adisyon USD Kuru"_s, u"1.5"_s), 0.0);
-        euroRate = numberOr(m_sdm.ReadSetting(u"Adison"_s, u"Adisyon Euro Kuru"_s, u"2.1"_s),
+    } else if (mode == QLatin1String("2")) {
+        usdRate = numberOr(m_sdm.ReadSetting(QStringLiteral("Adison"),
+                                             QStringLiteral("Adisyon USD Kuru"),
+                                             QStringLiteral("1.5")),
+                           0.0);
+        euroRate = numberOr(m_sdm.ReadSetting(QStringLiteral("Adison"),
+                                              QStringLiteral("Adisyon Euro Kuru"),
+                                              QStringLiteral("2.1")),
                             0.0);
     }
     if (usdRate == 0.0)
@@ -808,9 +851,9 @@ bool TFDM::AddInfoLine(const QString &text)
         return false;
     const int row = m_lines.appendRow();
     prepareLine(row);
-    m_lines.setValue(row, u"STOKID"_s, infoLineProduct);
-    m_lines.setValue(row, u"ACIKLAMA"_s, text);
-    m_lines.setValue(row, u"ADET"_s, 0);
+    m_lines.setValue(row, QStringLiteral("STOKID"), infoLineProduct);
+    m_lines.setValue(row, QStringLiteral("ACIKLAMA"), text);
+    m_lines.setValue(row, QStringLiteral("ADET"), 0);
     if (!SaveCheck())
         return false;
     // Info lines are printed, never shown or priced.
@@ -845,35 +888,39 @@ bool TFDM::MergeCheckLines()
     auto num = [this](int row, const QString &f) { return m_lines.value(row, f).toDouble(); };
     auto txt = [this](int row, const QString &f) { return m_lines.value(row, f).toString(); };
     for (int row = 0; row < m_lines.rowCount(); ++row) {
-        if (m_lines.value(row, u"STOKID"_s).toLongLong() == infoLineProduct)
+        if (m_lines.value(row, QStringLiteral("STOKID")).toLongLong() == infoLineProduct)
             continue;
-        QStringList key{txt(row, u"STOKID"_s),
-                        QString::number(num(row, u"BIRIMFIYAT"_s), 'f', 4),
-                        txt(row, u"GARSONKODU"_s),
-                        QString::number(num(row, u"INDORAN"_s), 'g', 12),
-                        txt(row, u"INDID"_s),
-                        txt(row, u"GGRUP"_s),
-                        QString::number(m_lines.value(row, u"HHOUR"_s).toInt()),
-                        QString::number(m_lines.value(row, u"SIP"_s).toInt()),
-                        QString::number(m_lines.value(row, u"ZAYII"_s).toInt())};
+        QStringList key{txt(row, QStringLiteral("STOKID")),
+                        QString::number(num(row, QStringLiteral("BIRIMFIYAT")), 'f', 4),
+                        txt(row, QStringLiteral("GARSONKODU")),
+                        QString::number(num(row, QStringLiteral("INDORAN")), 'g', 12),
+                        txt(row, QStringLiteral("INDID")),
+                        txt(row, QStringLiteral("GGRUP")),
+                        QString::number(m_lines.value(row, QStringLiteral("HHOUR")).toInt()),
+                        QString::number(m_lines.value(row, QStringLiteral("SIP")).toInt()),
+                        QString::number(m_lines.value(row, QStringLiteral("ZAYII")).toInt())};
         if (byPerson)
-            key << txt(row, u"H"_s);
+            key << txt(row, QStringLiteral("H"));
         // Unsent lines keep their own printed mark.
-        if (m_lines.value(row, u"SIP"_s).toInt() == 0)
-            key << QString::number(m_lines.value(row, u"YAZ"_s).toInt());
+        if (m_lines.value(row, QStringLiteral("SIP")).toInt() == 0)
+            key << QString::number(m_lines.value(row, QStringLiteral("YAZ")).toInt());
         const QString k = key.join(QChar(0x1f));
         auto it = groups.find(k);
         if (it == groups.end()) {
-            groups.insert(k, {row, num(row, u"ADET"_s), round(LineAmount(row)),
-                              txt(row, u"ACIKLAMA"_s), false});
+            groups.insert(k,
+                          {row,
+                           num(row, QStringLiteral("ADET")),
+                           round(LineAmount(row)),
+                           txt(row, QStringLiteral("ACIKLAMA")),
+                           false});
             order << k;
             continue;
         }
-        it->quantity += num(row, u"ADET"_s);
+        it->quantity += num(row, QStringLiteral("ADET"));
         it->amount += round(LineAmount(row));
-        it->note = std::max(it->note, txt(row, u"ACIKLAMA"_s));
+        it->note = std::max(it->note, txt(row, QStringLiteral("ACIKLAMA")));
         it->merged = true;
-        deleted << m_lines.original(row, m_lines.columnIndex(u"COUNTER"_s));
+        deleted << m_lines.original(row, m_lines.columnIndex(QStringLiteral("COUNTER")));
     }
 
     TVelmoraDB &db = m_sdm.DB;
@@ -886,11 +933,12 @@ bool TFDM::MergeCheckLines()
     bool conflict = false;
     bool ok = true;
     {
-        QSqlQuery q = db.query(u"UPDATE ADISYON SET "_s + versionColumn + u"=COALESCE("_s
-                                   + versionColumn + u",0)+1 WHERE FISCOUNTER=? AND COALESCE("_s
-                                   + versionColumn + u",0)=? RETURNING "_s + versionColumn,
-                               {CheckId(), m_version},
-                               &error);
+        QSqlQuery q = db.query(
+            QStringLiteral("UPDATE ADISYON SET ") + versionColumn + QStringLiteral("=COALESCE(")
+                + versionColumn + QStringLiteral(",0)+1 WHERE FISCOUNTER=? AND COALESCE(")
+                + versionColumn + QStringLiteral(",0)=? RETURNING ") + versionColumn,
+            {CheckId(), m_version},
+            &error);
         ok = q.isActive();
         if (ok && !q.next())
             conflict = true;
@@ -898,24 +946,29 @@ bool TFDM::MergeCheckLines()
     }
     for (const QString &k : std::as_const(order)) {
         const Group &g = groups.value(k);
-        const bool sent = m_lines.value(g.survivor, u"SIP"_s).toInt() != 0;
-        if (!ok || (!g.merged && (!sent || m_lines.value(g.survivor, u"YAZ"_s).toInt() != 0)))
+        const bool sent = m_lines.value(g.survivor, QStringLiteral("SIP")).toInt() != 0;
+        if (!ok
+            || (!g.merged
+                && (!sent || m_lines.value(g.survivor, QStringLiteral("YAZ")).toInt() != 0)))
             continue;
         // Sent lines are locked against edits once merged, as the merge always did.
-        ok = db.exec(u"UPDATE ADSSATIR SET ADET=?,TUTAR=?,ACIKLAMA=?,YAZ=? WHERE COUNTER=?"_s,
-                     {g.quantity, round(g.amount), g.note.isEmpty() ? QVariant() : g.note,
-                      sent ? 1 : m_lines.value(g.survivor, u"YAZ"_s).toInt(),
-                      m_lines.original(g.survivor, m_lines.columnIndex(u"COUNTER"_s))},
-                     &error);
+        ok = db.exec(
+            QStringLiteral("UPDATE ADSSATIR SET ADET=?,TUTAR=?,ACIKLAMA=?,YAZ=? WHERE COUNTER=?"),
+            {g.quantity,
+             round(g.amount),
+             g.note.isEmpty() ? QVariant() : g.note,
+             sent ? 1 : m_lines.value(g.survivor, QStringLiteral("YAZ")).toInt(),
+             m_lines.original(g.survivor, m_lines.columnIndex(QStringLiteral("COUNTER")))},
+            &error);
     }
     if (ok && !deleted.isEmpty()) {
         QStringList marks;
         for (int i = 0; i < deleted.size(); ++i)
-            marks << u"?"_s;
+            marks << QStringLiteral("?");
         QVariantList values = deleted;
         values << CheckId();
-        ok = db.exec(u"DELETE FROM ADSSATIR WHERE COUNTER IN ("_s + marks.join(u',')
-                         + u") AND FISCOUNTER=?"_s,
+        ok = db.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER IN (") + marks.join(u',')
+                         + QStringLiteral(") AND FISCOUNTER=?"),
                      values,
                      &error);
     }
@@ -928,7 +981,7 @@ bool TFDM::MergeCheckLines()
             db.rollback();
         if (conflict)
             return reportConflict();
-        m_sdm.ShowError(u"Adisyon Satırları Birleştirilemedi: "_s + error);
+        m_sdm.ShowError(QStringLiteral("Adisyon Satırları Birleştirilemedi: ") + error);
         return false;
     }
     ++m_version;
@@ -941,7 +994,7 @@ bool TFDM::StampCheckClosed()
 {
     if (!m_loaded)
         return false;
-    const QString table = m_header.value(0, u"MASANO"_s).toString();
+    const QString table = m_header.value(0, QStringLiteral("MASANO")).toString();
     if (table.startsWith(u'Z'))
         return true;
     TVelmoraDB &db = m_sdm.DB;
@@ -950,19 +1003,22 @@ bool TFDM::StampCheckClosed()
         m_sdm.ShowError(db.lastError());
         return false;
     }
-    const QStringList stamped{u"FISNO"_s, u"KASIYER"_s, u"YETKILIKODU"_s, u"MASANO"_s,
-                              u"KSAATI"_s};
+    const QStringList stamped{QStringLiteral("FISNO"),
+                              QStringLiteral("KASIYER"),
+                              QStringLiteral("YETKILIKODU"),
+                              QStringLiteral("MASANO"),
+                              QStringLiteral("KSAATI")};
     QVariantList before;
     for (const QString &f : stamped)
         before << m_header.value(0, f);
     // The receipt number is taken inside the closing transaction: a failed close gives it back.
-    const qint64 receipt = m_sdm.NextCounterValue(u"ADISYONFISNO"_s
-                                                  + m_header.value(0, u"DEPKODU"_s).toString());
-    setHeaderValue(u"FISNO"_s, receipt);
-    setHeaderValue(u"KASIYER"_s, m_sdm.cashier);
-    setHeaderValue(u"YETKILIKODU"_s, m_sdm.cashier);
-    setHeaderValue(u"MASANO"_s, u"Z"_s + table);
-    setHeaderValue(u"KSAATI"_s, m_sdm.clock.now());
+    const qint64 receipt = m_sdm.NextCounterValue(
+        QStringLiteral("ADISYONFISNO") + m_header.value(0, QStringLiteral("DEPKODU")).toString());
+    setHeaderValue(QStringLiteral("FISNO"), receipt);
+    setHeaderValue(QStringLiteral("KASIYER"), m_sdm.cashier);
+    setHeaderValue(QStringLiteral("YETKILIKODU"), m_sdm.cashier);
+    setHeaderValue(QStringLiteral("MASANO"), QStringLiteral("Z") + table);
+    setHeaderValue(QStringLiteral("KSAATI"), m_sdm.clock.now());
     bool ok = SaveCheck();
     if (ok && ownTransaction && !db.commit()) {
         m_sdm.ShowError(db.lastError());
@@ -983,10 +1039,8 @@ bool TFDM::StampCheckClosed()
 
 int TFDM::PosMessage(const QString &text, bool showCancel, int fontSize, const QString &colour)
 {
-    const bool ok = m_sdm.ui.posMessage(m_sdm.Translate(text),
-                                        showCancel,
-                                        fontSize == 0 ? 10 : fontSize,
-                                        colour);
+    const bool ok = m_sdm.ui.posMessage(
+        m_sdm.Translate(text), showCancel, fontSize == 0 ? 10 : fontSize, colour);
     return ok ? 1 : 2;
 }
 
@@ -1004,20 +1058,22 @@ bool TFDM::CardDataChecksumOk(const QString &text)
 bool TFDM::SeedDepartments()
 {
     TVelmoraDB &db = m_sdm.DB;
-    if (db.scalar(u"SELECT COUNT(*) FROM DEPART"_s).toInt() > 0)
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPART")).toInt() > 0)
         return true;
     bool ok = true;
-    const QList<QPair<QString, QString>> departments{{u"01"_s, u"RESTORAN"_s},
-                                                     {u"02"_s, u"BAR"_s},
-                                                     {u"03"_s, u"LOBBY BAR"_s},
-                                                     {u"04"_s, u"HAVUZ"_s}};
+    const QList<QPair<QString, QString>> departments{
+        {QStringLiteral("01"), QStringLiteral("RESTORAN")},
+        {QStringLiteral("02"), QStringLiteral("BAR")},
+        {QStringLiteral("03"), QStringLiteral("LOBBY BAR")},
+        {QStringLiteral("04"), QStringLiteral("HAVUZ")}};
     for (const auto &d : departments) {
-        ok = db.exec(u"INSERT INTO DEPART (KODU,ADI,TUR,YI) VALUES (?,?,'B',1)"_s,
+        ok = db.exec(QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR,YI) VALUES (?,?,'B',1)"),
                      {d.first, d.second})
              && ok;
-        if (d.first == "01"_L1 && tposMode
-            && !m_sdm.SqlExistsQuiet(u"SELECT * FROM MASALAR WHERE DEPART='01'"_s))
-            ok = m_sdm.RunSql(u"INSERT INTO MASALAR (MASANO,DEPART,KISI) VALUES ('01','01',2)"_s)
+        if (d.first == QLatin1String("01") && tposMode
+            && !m_sdm.SqlExistsQuiet(QStringLiteral("SELECT * FROM MASALAR WHERE DEPART='01'")))
+            ok = m_sdm.RunSql(QStringLiteral(
+                     "INSERT INTO MASALAR (MASANO,DEPART,KISI) VALUES ('01','01',2)"))
                  && ok;
     }
     return ok;
@@ -1029,15 +1085,16 @@ bool TFDM::UpdateRecipeCost(qint64 productId)
         return true;
     TVelmoraDB &db = m_sdm.DB;
     QString error;
-    const QVariant cost = db.scalar(u"SELECT SUM(R.ORAN*COALESCE(S.SONALIS,0)) FROM RECETE R "
-                                    "LEFT JOIN STOK S ON S.STOKID=R.HSTOKID WHERE R.STOKID=?"_s,
-                                    {productId},
-                                    &error);
+    const QVariant cost
+        = db.scalar(QStringLiteral("SELECT SUM(R.ORAN*COALESCE(S.SONALIS,0)) FROM RECETE R "
+                                   "LEFT JOIN STOK S ON S.STOKID=R.HSTOKID WHERE R.STOKID=?"),
+                    {productId},
+                    &error);
     if (!error.isEmpty()) {
         m_sdm.ShowError(error);
         return false;
     }
-    if (!db.exec(u"UPDATE STOK SET MALIYET=? WHERE STOKID=?"_s,
+    if (!db.exec(QStringLiteral("UPDATE STOK SET MALIYET=? WHERE STOKID=?"),
                  {round(cost.toDouble()), productId},
                  &error)) {
         m_sdm.ShowError(error);
@@ -1048,15 +1105,19 @@ bool TFDM::UpdateRecipeCost(qint64 productId)
 
 bool TFDM::RoundTargetPrice()
 {
-    return m_sdm.ReadSetting(u"Satis"_s, u"Hedef Fiyati yuvarla"_s, u"1"_s) == "1"_L1;
+    return m_sdm.ReadSetting(
+               QStringLiteral("Satis"), QStringLiteral("Hedef Fiyati yuvarla"), QStringLiteral("1"))
+           == QLatin1String("1");
 }
 
 bool TFDM::ProductGroupDeletable(const QString &groupCode)
 {
-    const QVariant used = m_sdm.DB.scalar(u"SELECT COUNT(*) FROM STOK WHERE GRUP=?"_s,
-                                          {groupCode});
+    const QVariant used
+        = m_sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE GRUP=?"), {groupCode});
     if (used.toInt() == 0)
         return true;
-    refuse(groupCode + u" Kodlu Karta Ait Stok Kartları Bulunmaktadır; Grup Kartıni Silemezsiniz"_s);
+    refuse(groupCode
+           + QStringLiteral(
+               " Kodlu Karta Ait Stok Kartları Bulunmaktadır; Grup Kartıni Silemezsiniz"));
     return false;
 }

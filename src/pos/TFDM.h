@@ -31,12 +31,12 @@ public:
 
     // Switches of the main screen that the rules read.
     bool tposMode = true;
-    bool printAndLeave = false;     // "Adisyonu Yazdirip Masaya Birak"
-    bool manualHappyHour = false;   // the "HH" key: happy-hour rows apply at any day and hour
-    bool dispatchRunning = false;   // order send is working on the check
-    bool printingCheck = false;     // the lines read include the info lines
-    bool linePassFlag = false;      // loyalty-point screens may edit printed lines
-    bool recipesLoading = false;    // recipe costs are not summed meanwhile
+    bool printAndLeave = false;   // "Adisyonu Yazdirip Masaya Birak"
+    bool manualHappyHour = false; // the "HH" key: happy-hour rows apply at any day and hour
+    bool dispatchRunning = false; // order send is working on the check
+    bool printingCheck = false;   // the lines read include the info lines
+    bool linePassFlag = false;    // loyalty-point screens may edit printed lines
+    bool recipesLoading = false;  // recipe costs are not summed meanwhile
     // The main screen's "Happy Hour Devrede" label.
     bool happyHourLabelVisible = false;
     std::function<void(bool)> happyHourLabelChanged;
@@ -106,7 +106,9 @@ public:
     QString FposTableNumber() const;
 
     // --- Small services ---
-    int PosMessage(const QString &text, bool showCancel = false, int fontSize = 0,
+    int PosMessage(const QString &text,
+                   bool showCancel = false,
+                   int fontSize = 0,
                    const QString &colour = QStringLiteral("black"));
     static bool CardDataChecksumOk(const QString &text);
     // An empty DEPART gets the four standard outlets.

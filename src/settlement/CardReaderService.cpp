@@ -17,12 +17,13 @@ CardReaderService::~CardReaderService()
 
 void CardReaderService::ReadCardRule()
 {
-    const QString start = m_sdm.ReadSetting(QStringLiteral("Manyetik"),
-                                            QStringLiteral("Baslangic Karakterleri"),
-                                            QStringLiteral("XY"));
+    const QString start = m_sdm.ReadSetting(
+        QStringLiteral("Manyetik"), QStringLiteral("Baslangic Karakterleri"), QStringLiteral("XY"));
     bool ok = false;
-    int length = m_sdm.ReadSetting(QStringLiteral("Manyetik"),
-                                   QStringLiteral("KartNo Karakter Sayisi"), QStringLiteral("12"))
+    int length = m_sdm
+                     .ReadSetting(QStringLiteral("Manyetik"),
+                                  QStringLiteral("KartNo Karakter Sayisi"),
+                                  QStringLiteral("12"))
                      .trimmed()
                      .toInt(&ok);
     if (!ok || length <= 0)
@@ -33,15 +34,16 @@ void CardReaderService::ReadCardRule()
 bool CardReaderService::ReaderActive()
 {
     return m_sdm.ReadStationSetting(QStringLiteral("Manyetik"),
-                                    QStringLiteral(" Manyetik Okuyucu Aktif"), QStringLiteral("0"))
+                                    QStringLiteral(" Manyetik Okuyucu Aktif"),
+                                    QStringLiteral("0"))
            == QLatin1String("1");
 }
 
 bool CardReaderService::ConfigureReaderPort()
 {
     Close();
-    return Open(ReaderPortSettings::FromStation(m_sdm, QStringLiteral("ComPort Okuyucu"),
-                                                QStringLiteral("COM3"), QStringLiteral("19200")));
+    return Open(ReaderPortSettings::FromStation(
+        m_sdm, QStringLiteral("ComPort Okuyucu"), QStringLiteral("COM3"), QStringLiteral("19200")));
 }
 
 bool CardReaderService::Open(const ReaderPortSettings &settings)

@@ -3,7 +3,7 @@
 namespace {
 // Without start characters a reader that sends only noise would grow the text for ever.
 constexpr int pendingLimit = 4096;
-}
+} // namespace
 
 MagneticCardFramer::MagneticCardFramer(const QString &startCharacters, int length)
 {

@@ -25,7 +25,8 @@ QString ReaderPortSettings::DevicePath(TFSDM &sdm, const QString &port)
     return sdm.ReadStationSetting(QStringLiteral("Seri Port"), p.toUpper(), device).trimmed();
 }
 
-ReaderPortSettings ReaderPortSettings::FromStation(TFSDM &sdm, const QString &section,
+ReaderPortSettings ReaderPortSettings::FromStation(TFSDM &sdm,
+                                                   const QString &section,
                                                    const QString &defaultPort,
                                                    const QString &defaultSpeed)
 {
@@ -34,9 +35,12 @@ ReaderPortSettings ReaderPortSettings::FromStation(TFSDM &sdm, const QString &se
         return sdm.ReadStationSetting(section, key, def).trimmed();
     };
     const QString speed = read(QStringLiteral("Hız"), defaultSpeed);
-    static const QStringList speeds = {QStringLiteral("600"),   QStringLiteral("1200"),
-                                       QStringLiteral("2400"),  QStringLiteral("4800"),
-                                       QStringLiteral("9600"),  QStringLiteral("19200"),
+    static const QStringList speeds = {QStringLiteral("600"),
+                                       QStringLiteral("1200"),
+                                       QStringLiteral("2400"),
+                                       QStringLiteral("4800"),
+                                       QStringLiteral("9600"),
+                                       QStringLiteral("19200"),
                                        QStringLiteral("38400")};
     if (speeds.contains(speed))
         s.baudRate = speed.toInt();
@@ -74,8 +78,8 @@ ReaderPortSettings ReaderPortSettings::FromStation(TFSDM &sdm, const QString &se
     const bool cts = read(QStringLiteral("CTS"), QStringLiteral("0")) == QLatin1String("1");
     const bool dsr = read(QStringLiteral("DSR"), QStringLiteral("0")) == QLatin1String("1");
     const bool xin = read(QStringLiteral("CXOnXOff"), QStringLiteral("0")) == QLatin1String("1");
-    const bool xout = read(QStringLiteral("CXOnXOffOut"), QStringLiteral("0"))
-                      == QLatin1String("1");
+    const bool xout
+        = read(QStringLiteral("CXOnXOffOut"), QStringLiteral("0")) == QLatin1String("1");
     s.dtrOn = dtr == QLatin1String("1") || dtr == QLatin1String("2");
     s.rtsOn = rts == QLatin1String("1") || rts == QLatin1String("3");
     if (cts || dsr || rts == QLatin1String("2") || dtr == QLatin1String("2"))

@@ -22,7 +22,8 @@ struct ReaderPortSettings
     // The settings of a reader section (`ReadStationSetting`): "Hız", "Veri Biti", "Eşlik",
     // "Port", "Durak Biti", "CDTR", "CRTS", "CTS", "DSR", "CXOnXOff", "CXOnXOffOut". Texts the
     // program does not know leave the value as it was.
-    static ReaderPortSettings FromStation(TFSDM &sdm, const QString &section,
+    static ReaderPortSettings FromStation(TFSDM &sdm,
+                                          const QString &section,
                                           const QString &defaultPort,
                                           const QString &defaultSpeed);
     // The device path of a port name ("COM3", "/dev/ttyUSB0").

@@ -67,8 +67,7 @@ private slots:
             delete log;
         }
         QCOMPARE(tabs->count(), 2);
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                          tabs->tabBar()->tabRect(0).center());
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("FDilCeviri"));
         QVERIFY(!opener.OpenWindow(QStringLiteral("FLog")));
@@ -95,14 +94,14 @@ private slots:
         // Mode 1 on a filter that matches nothing starts a new record.
         st.ui.clear();
         sdm.securityActive = false;
-        QCOMPARE(opener.OpenForm(QStringLiteral("TFDilCeviri"), 1, false,
-                                 QStringLiteral("FORMNAME='YOK'")),
+        QCOMPARE(opener.OpenForm(
+                     QStringLiteral("TFDilCeviri"), 1, false, QStringLiteral("FORMNAME='YOK'")),
                  0);
         auto *form = qobject_cast<TFStdDev *>(opener.OpenWindow(QStringLiteral("FDilCeviri")));
         QVERIFY(form);
-        QCOMPARE(st.ui.messageTexts(),
-                 QStringList{QStringLiteral(
-                     "Aradığınız kayıt olmadığından yeni kayıt açılacaktır!")});
+        QCOMPARE(
+            st.ui.messageTexts(),
+            QStringList{QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!")});
         QCOMPARE(form->CurrentPage(), int(TFStdDev::RecordPage));
         QVERIFY(form->tDBG->State() == TDDSet::DataSetState::Insert);
         form->tDBG->Cancel();
@@ -116,8 +115,8 @@ private slots:
         TFSDM &sdm = *st.sdm;
         sdm.securityActive = true;
         sdm.userLevel = 0;
-        sdm.WriteSetting(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"),
-                         QStringLiteral("1"));
+        sdm.WriteSetting(
+            QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("1"));
         TFSimple dialog(sdm);
         dialog.setWindowTitle(QStringLiteral("Masa Transfer"));
         auto *layout = new QVBoxLayout(dialog.Panel3);
@@ -174,8 +173,9 @@ private slots:
         st.ui.answer(false);
         QTest::mouseClick(again.BtnClose, Qt::LeftButton);
         QCOMPARE(st.ui.questions.size(), 1);
-        QCOMPARE(st.ui.questions.last(), QStringLiteral("Kullanıcı Notlarında Yaptığınız "
-                                                        "Değişiklikler Kaydedilecektir; Emin misiniz ?"));
+        QCOMPARE(st.ui.questions.last(),
+                 QStringLiteral("Kullanıcı Notlarında Yaptığınız "
+                                "Değişiklikler Kaydedilecektir; Emin misiniz ?"));
         QFile f(again.NotesPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().isEmpty());
@@ -186,7 +186,8 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Genel Tablolar"),
+        sdm.WriteSetting(QStringLiteral("Sistem"),
+                         QStringLiteral("Genel Tablolar"),
                          PasswordHash::hash(QStringLiteral("77")));
         {
             TFTableEdit editor(sdm);

@@ -28,16 +28,16 @@ private slots:
                                           << none << QStringLiteral(" (ADI LIKE 'abc%')");
         QTest::newRow("quotes doubled") << ColumnKind::Text << Op::Equal << QVariant("a'b; --")
                                         << none << QStringLiteral(" (ADI LIKE 'a''b; --%')");
-        QTest::newRow("wildcard kept") << ColumnKind::Text << Op::Equal << QVariant("%ab%")
-                                       << none << QStringLiteral(" (ADI LIKE '%ab%')");
+        QTest::newRow("wildcard kept") << ColumnKind::Text << Op::Equal << QVariant("%ab%") << none
+                                       << QStringLiteral(" (ADI LIKE '%ab%')");
         QTest::newRow("not equal stays negative")
             << ColumnKind::Text << Op::NotEqual << QVariant("abc") << none
             << QStringLiteral(" (NOT ADI LIKE 'abc%')");
         QTest::newRow("text greater keeps value")
             << ColumnKind::Text << Op::Greater << QVariant("M") << none
             << QStringLiteral(" (ADI > 'M')");
-        QTest::newRow("null test") << ColumnKind::Text << Op::Equal << none << none
-                                   << QStringLiteral(" (ADI IS NULL)");
+        QTest::newRow("null test")
+            << ColumnKind::Text << Op::Equal << none << none << QStringLiteral(" (ADI IS NULL)");
         QTest::newRow("not null test") << ColumnKind::Integer << Op::NotEqual << none << none
                                        << QStringLiteral(" (ADI IS NOT NULL)");
         QTest::newRow("number") << ColumnKind::Currency << Op::GreaterOrEqual << QVariant("12,5")
@@ -52,9 +52,10 @@ private slots:
                                     << QStringLiteral(" (ADI = 0)");
         QTest::newRow("date") << ColumnKind::Date << Op::Less << QVariant("31.12.2026") << none
                               << QStringLiteral(" (ADI < '2026-12-31')");
-        QTest::newRow("date range") << ColumnKind::Date << Op::Between
-                                    << QVariant(QDate(2026, 1, 1)) << QVariant(QDate(2026, 1, 31))
-                                    << QStringLiteral(" (ADI BETWEEN '2026-01-01' AND '2026-01-31')");
+        QTest::newRow("date range")
+            << ColumnKind::Date << Op::Between << QVariant(QDate(2026, 1, 1))
+            << QVariant(QDate(2026, 1, 31))
+            << QStringLiteral(" (ADI BETWEEN '2026-01-01' AND '2026-01-31')");
         QTest::newRow("date refuses junk")
             << ColumnKind::Date << Op::Equal << QVariant("yesterday") << none << QString();
     }
@@ -75,10 +76,16 @@ private slots:
     void joinedAndNegated()
     {
         GridFilter f;
-        f.criteria << GridFilter::Criterion{QStringLiteral("ADI"), ColumnKind::Text, Op::Equal,
-                                            QStringLiteral("True"), {}}
-                   << GridFilter::Criterion{QStringLiteral("AKTIF"), ColumnKind::Flag, Op::Equal,
-                                            QStringLiteral("True"), {}};
+        f.criteria << GridFilter::Criterion{QStringLiteral("ADI"),
+                                            ColumnKind::Text,
+                                            Op::Equal,
+                                            QStringLiteral("True"),
+                                            {}}
+                   << GridFilter::Criterion{QStringLiteral("AKTIF"),
+                                            ColumnKind::Flag,
+                                            Op::Equal,
+                                            QStringLiteral("True"),
+                                            {}};
         // A text "True" stays a text; only the flag criterion becomes a number.
         QCOMPARE(f.ToSql(), QStringLiteral(" (ADI LIKE 'True%') AND  (AKTIF = 1)"));
         f.orJoin = true;
@@ -86,8 +93,8 @@ private slots:
         QCOMPARE(f.ToSql(), QStringLiteral("NOT ( (ADI LIKE 'True%') OR  (AKTIF = 1))"));
         // A field name that is not a plain name never reaches the SQL.
         GridFilter bad;
-        bad.criteria << GridFilter::Criterion{QStringLiteral("ADI;DROP"), ColumnKind::Text,
-                                              Op::Equal, QStringLiteral("x"), {}};
+        bad.criteria << GridFilter::Criterion{
+            QStringLiteral("ADI;DROP"), ColumnKind::Text, Op::Equal, QStringLiteral("x"), {}};
         QVERIFY(bad.ToSql().isEmpty());
     }
 
@@ -95,19 +102,19 @@ private slots:
     {
         SqliteDialect d;
         GridFilter f;
-        f.criteria << GridFilter::Criterion{QStringLiteral("ADI"), ColumnKind::Text, Op::Equal,
-                                            QStringLiteral("ab"), {}};
-        QCOMPARE(f.ToSql(&d), QStringLiteral(" (") + d.likeIgnoreCase(QStringLiteral("ADI"),
-                                                                      QStringLiteral("'ab%'"))
-                                  + u')');
+        f.criteria << GridFilter::Criterion{
+            QStringLiteral("ADI"), ColumnKind::Text, Op::Equal, QStringLiteral("ab"), {}};
+        QCOMPARE(f.ToSql(&d),
+                 QStringLiteral(" (")
+                     + d.likeIgnoreCase(QStringLiteral("ADI"), QStringLiteral("'ab%'")) + u')');
     }
 
     void sortOrder()
     {
         const QStringList fields{QStringLiteral("KODU"), QStringLiteral("ADI")};
-        QCOMPARE(GridSortOrder({{QStringLiteral("ADI"), true}, {QStringLiteral("KODU"), false}},
-                               fields),
-                 QStringLiteral("ADI DESC,KODU"));
+        QCOMPARE(
+            GridSortOrder({{QStringLiteral("ADI"), true}, {QStringLiteral("KODU"), false}}, fields),
+            QStringLiteral("ADI DESC,KODU"));
         // A calculated or unknown column changes nothing on the server.
         QCOMPARE(GridSortOrder({{QStringLiteral("TOPLAM"), false}}, fields), QString());
     }

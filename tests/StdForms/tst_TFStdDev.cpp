@@ -80,9 +80,9 @@ private slots:
         // A text "=" filter is a begins-with test on the server, quotes doubled.
         filterBy(form, QStringLiteral("ADI"), QStringLiteral("="), QStringLiteral("abc"));
         QCOMPARE(form->LblFilter->text(), QStringLiteral(" (ADI LIKE 'abc%')"));
-        QCOMPARE(column(form, QStringLiteral("ADI")),
-                 (QStringList{QStringLiteral("abc"), QStringLiteral("abc'd"),
-                              QStringLiteral("abcde")}));
+        QCOMPARE(
+            column(form, QStringLiteral("ADI")),
+            (QStringList{QStringLiteral("abc"), QStringLiteral("abc'd"), QStringLiteral("abcde")}));
         QVERIFY(!form->tDBG->CommandText().contains(QLatin1String("LIMIT")));
         QTest::mouseClick(form->BtnFilterClear, Qt::LeftButton);
         filterBy(form, QStringLiteral("ADI"), QStringLiteral("="), QStringLiteral("abc'd"));
@@ -106,13 +106,17 @@ private slots:
         // A click on a column header sorts by it.
         QHeaderView *header = form->DBG->horizontalHeader();
         const int kodu = form->tDBG->FieldByName(QStringLiteral("KODU")).Index();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(header->viewport(),
+                          Qt::LeftButton,
+                          {},
                           QPoint(header->sectionViewportPosition(kodu) + 5, 5));
         // KODU was sorted ascending: the click turns it round.
         QVERIFY(form->tDBG->CommandText().contains(QLatin1String("ORDER BY KODU DESC ")));
         QCOMPARE(column(form, QStringLiteral("KODU")),
                  (QStringList{QStringLiteral("K5"), QStringLiteral("K4"), QStringLiteral("K3")}));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(header->viewport(),
+                          Qt::LeftButton,
+                          {},
                           QPoint(header->sectionViewportPosition(kodu) + 5, 5));
         QCOMPARE(column(form, QStringLiteral("KODU")),
                  (QStringList{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")}));
@@ -133,15 +137,17 @@ private slots:
         form->AKaydet->trigger();
         QCOMPARE(form->CurrentPage(), int(TFStdDev::ListPage));
         QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI")), 6);
-        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K9' AND "
-                                           "ADI='abc' AND KATOTOID IS NULL AND ID>5")),
+        QCOMPARE(count(sdm,
+                       QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K9' AND "
+                                      "ADI='abc' AND KATOTOID IS NULL AND ID>5")),
                  1);
         QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT TUTAR FROM KISI WHERE KODU='K9'")).toDouble(),
                  1.5);
 
         // Deleting a referenced row names the referencing table and keeps the row.
         const int k2 = count(sdm, QStringLiteral("SELECT ID FROM KISI WHERE KODU='K2'"));
-        QVERIFY(exec(sdm.DB, QStringLiteral("INSERT INTO KISIHAREKET (KISIID) VALUES (%1)").arg(k2)));
+        QVERIFY(
+            exec(sdm.DB, QStringLiteral("INSERT INTO KISIHAREKET (KISIID) VALUES (%1)").arg(k2)));
         QVERIFY(form->tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("K2")));
         form->DBG->clearSelection();
         form->DBG->selectRow(form->tDBG->CurrentRow());
@@ -178,12 +184,14 @@ private slots:
         form.tDBG->eTableName = QStringLiteral("KISI");
         form.tDBG->eOrder = QStringLiteral("ADI");
         form.Initialize();
-        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT CAPTION FROM FORMLAR WHERE "
-                                              "FORMADI='FKisiler'"))
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral("SELECT CAPTION FROM FORMLAR WHERE "
+                                            "FORMADI='FKisiler'"))
                      .toString(),
                  QStringLiteral("Kişi'ler"));
-        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT MAXKAYIT FROM FORMLAR WHERE "
-                                              "FORMADI='FKisiler'"))
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral("SELECT MAXKAYIT FROM FORMLAR WHERE "
+                                            "FORMADI='FKisiler'"))
                      .toInt(),
                  1000);
         QCOMPARE(form.DBG->model()->rowCount(), 5);
@@ -197,8 +205,7 @@ private slots:
         QTest::addColumn<bool>("remove");
         for (const char *b : {"sqlite", "postgres"}) {
             const QString n = QString::fromLatin1(b);
-            QTest::newRow(qPrintable(n + QStringLiteral(" level 2")))
-                << n << 2 << false << false;
+            QTest::newRow(qPrintable(n + QStringLiteral(" level 2"))) << n << 2 << false << false;
             QTest::newRow(qPrintable(n + QStringLiteral(" level 4"))) << n << 4 << true << true;
         }
     }
@@ -228,8 +235,7 @@ private slots:
         QCOMPARE(form->ASil->isEnabled(), remove);
         // A refused action does nothing even when triggered another way.
         form->AYenileExecute();
-        QCOMPARE(form->CurrentPage(), change ? int(TFStdDev::RecordPage)
-                                             : int(TFStdDev::ListPage));
+        QCOMPARE(form->CurrentPage(), change ? int(TFStdDev::RecordPage) : int(TFStdDev::ListPage));
         form->tDBG->Cancel();
         form->close();
     }
@@ -323,8 +329,9 @@ private slots:
         waiters.SetEditorText(QStringLiteral("GSIFRE"), QStringLiteral("5555"));
         waiters.AKaydet->trigger();
         QVERIFY2(st.ui.messages.isEmpty(), qPrintable(st.ui.messageTexts().join(u'|')));
-        const QString code = sdm.DB.scalar(QStringLiteral("SELECT GSIFRE FROM GARSON WHERE GKODU='05'"))
-                                 .toString();
+        const QString code
+            = sdm.DB.scalar(QStringLiteral("SELECT GSIFRE FROM GARSON WHERE GKODU='05'"))
+                  .toString();
         QVERIFY2(WaiterSecret::isKeyedHash(code), qPrintable(code));
         QVERIFY(sdm.SqlExists(
             QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
@@ -353,12 +360,14 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
-        QCOMPARE(sdm.ReadSetting(QStringLiteral("Test"), QStringLiteral("Ayar'ı"),
-                                 QStringLiteral("eski")),
+        QCOMPARE(sdm.ReadSetting(
+                     QStringLiteral("Test"), QStringLiteral("Ayar'ı"), QStringLiteral("eski")),
                  QStringLiteral("eski"));
         FormOpener opener(sdm);
         StandardForms::RegisterAll(opener.registry);
-        opener.OpenForm(QStringLiteral("TFConfig"), 0, false,
+        opener.OpenForm(QStringLiteral("TFConfig"),
+                        0,
+                        false,
                         QStringLiteral("PROGNAME=") + QuotedSql(TFSDM::programName));
         auto *form = qobject_cast<TFConfig *>(opener.OpenWindow(QStringLiteral("FConfig")));
         QVERIFY(form);
@@ -367,7 +376,8 @@ private slots:
         const int section = form->tDBG->FieldByName(QStringLiteral("SECTIONSTR")).Index();
         QCOMPARE(form->DBG->model()->headerData(section, Qt::Horizontal).toString(),
                  QStringLiteral("Bölüm"));
-        QVERIFY(form->DBG->isColumnHidden(form->tDBG->FieldByName(QStringLiteral("CONFIGID")).Index()));
+        QVERIFY(
+            form->DBG->isColumnHidden(form->tDBG->FieldByName(QStringLiteral("CONFIGID")).Index()));
         QVERIFY(form->tDBG->Locate(QStringLiteral("KEYNAME"), QStringLiteral("Ayar'ı")));
         form->AYenile->trigger();
         form->SetEditorText(QStringLiteral("VALUESTR"), QStringLiteral("yeni"));
@@ -411,8 +421,9 @@ private slots:
         form->MnGeriAl->trigger();
         QCOMPARE(st.ui.messageTexts(),
                  QStringList{QStringLiteral("Silinen kayıt tabloya tekrar eklendi.")});
-        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K4' AND "
-                                           "ADI='xyz'")),
+        QCOMPARE(count(sdm,
+                       QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KODU='K4' AND "
+                                      "ADI='xyz'")),
                  1);
         form->close();
     }
@@ -432,8 +443,9 @@ private slots:
             form.ASec->trigger();
             QCOMPARE(form.result(), TFStdDev::selectResult);
             QCOMPARE(sdm.selectedRecordValue,
-                     QString::number(count(sdm, QStringLiteral("SELECT ID FROM KISI WHERE "
-                                                               "KODU='K3'"))));
+                     QString::number(count(sdm,
+                                           QStringLiteral("SELECT ID FROM KISI WHERE "
+                                                          "KODU='K3'"))));
             // The column layout is kept per user.
             form.DBG->horizontalHeader()->moveSection(2, 0);
             form.AFormTasKaydet->trigger();
@@ -460,7 +472,8 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(startWithKisi(st));
         TFSDM &sdm = *st.sdm;
-        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+        sdm.WriteSetting(QStringLiteral("Sistem"),
+                         QStringLiteral("Sistem Şifresi"),
                          PasswordHash::hash(QStringLiteral("s3")));
         TFStdDev form(sdm);
         form.setObjectName(QStringLiteral("FKisi"));
@@ -470,11 +483,13 @@ private slots:
         form.AFormSil->trigger();
         QCOMPARE(st.ui.messageTexts(),
                  QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
-        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")), 1);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")),
+                 1);
         st.ui.clear();
         st.ui.answer(QStringLiteral("s3")).answer(true).answer(false);
         form.AFormSil->trigger();
-        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")), 0);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKisi'")),
+                 0);
         QCOMPARE(st.ui.messageTexts(),
                  QStringList{QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız")});
         // Printing, export, reports and design wait for their own windows.
@@ -491,20 +506,24 @@ private slots:
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         for (const char *form : {"FA", "FB"})
-            QVERIFY(exec(sdm.DB, QStringLiteral("INSERT INTO LANGCAPT (FORMNAME,COMPNAME,CAPTION) "
-                                                "VALUES ('%1','BtnKaydet','Kaydet')")
-                                     .arg(QString::fromLatin1(form))));
-        QVERIFY(exec(sdm.DB, QStringLiteral("UPDATE LANGCAPT SET LANG1='Save', LANG2='Speichern' "
-                                            "WHERE FORMNAME='FA'")));
+            QVERIFY(exec(sdm.DB,
+                         QStringLiteral("INSERT INTO LANGCAPT (FORMNAME,COMPNAME,CAPTION) "
+                                        "VALUES ('%1','BtnKaydet','Kaydet')")
+                             .arg(QString::fromLatin1(form))));
+        QVERIFY(exec(sdm.DB,
+                     QStringLiteral("UPDATE LANGCAPT SET LANG1='Save', LANG2='Speichern' "
+                                    "WHERE FORMNAME='FA'")));
         TFDilCeviri form(sdm);
         form.Initialize();
         QVERIFY(form.tDBG->Locate(QStringLiteral("FORMNAME"), QStringLiteral("FA")));
         st.ui.answer(true);
         form.ADetay->trigger();
-        QCOMPARE(st.ui.questions.last(), QStringLiteral("Tüm Formlarda Kaydet  Çevrilecektir. "
-                                                        "Onaylayınız"));
-        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT LANG1 || LANG2 FROM LANGCAPT WHERE "
-                                              "FORMNAME='FB'"))
+        QCOMPARE(st.ui.questions.last(),
+                 QStringLiteral("Tüm Formlarda Kaydet  Çevrilecektir. "
+                                "Onaylayınız"));
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral("SELECT LANG1 || LANG2 FROM LANGCAPT WHERE "
+                                            "FORMNAME='FB'"))
                      .toString(),
                  QStringLiteral("SaveSpeichern"));
         QCOMPARE(form.DBG->model()->rowCount(), 2);

@@ -14,8 +14,10 @@ namespace WaiterFixture {
 
 inline bool createPosTables(TFSDM &sdm)
 {
-    for (const QString &name : {QStringLiteral("GARSON"), QStringLiteral("GARSONGRUP"),
-                                QStringLiteral("GARSONGRUPYETKI"), QStringLiteral("DEPART")})
+    for (const QString &name : {QStringLiteral("GARSON"),
+                                QStringLiteral("GARSONGRUP"),
+                                QStringLiteral("GARSONGRUPYETKI"),
+                                QStringLiteral("DEPART")})
         if (!sdm.schema.CreateTableIfMissing(*SchemaCatalog::table(name)))
             return false;
     return true;
@@ -31,17 +33,22 @@ inline bool startWithPosTables(TestStation &st)
 }
 
 // A waiter; clearCode true keeps the code in clear, as an older database did.
-inline bool addWaiter(TFSDM &sdm, const QString &code, const QString &name, int group,
-                      const QString &secret, const QString &level = QStringLiteral("7"),
-                      const QString &departments = QString(), bool clearCode = false)
+inline bool addWaiter(TFSDM &sdm,
+                      const QString &code,
+                      const QString &name,
+                      int group,
+                      const QString &secret,
+                      const QString &level = QStringLiteral("7"),
+                      const QString &departments = QString(),
+                      bool clearCode = false)
 {
     const QString stored
         = clearCode ? secret : WaiterSecret(sdm.DB, sdm.settings).keyedHash(secret);
-    return sdm.DB.exec(QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GGRUPID,GSIFRE,GYETKI,DEPKODU) "
-                                      "VALUES (")
-                       + QuotedSql(code) + u',' + QuotedSql(name) + u',' + QString::number(group)
-                       + u',' + QuotedSql(stored) + u',' + level + u',' + QuotedSql(departments)
-                       + u')');
+    return sdm.DB.exec(
+        QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GGRUPID,GSIFRE,GYETKI,DEPKODU) "
+                       "VALUES (")
+        + QuotedSql(code) + u',' + QuotedSql(name) + u',' + QString::number(group) + u','
+        + QuotedSql(stored) + u',' + level + u',' + QuotedSql(departments) + u')');
 }
 
 inline bool addDepartment(TFSDM &sdm, const QString &code, const QString &name, int kind = 1)
@@ -53,8 +60,8 @@ inline bool addDepartment(TFSDM &sdm, const QString &code, const QString &name, 
 
 inline QString storedCode(TFSDM &sdm, const QString &waiter)
 {
-    return sdm.DB.scalar(QStringLiteral("SELECT GSIFRE FROM GARSON WHERE GKODU=")
-                         + QuotedSql(waiter))
+    return sdm.DB
+        .scalar(QStringLiteral("SELECT GSIFRE FROM GARSON WHERE GKODU=") + QuotedSql(waiter))
         .toString();
 }
 

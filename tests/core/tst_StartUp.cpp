@@ -32,32 +32,58 @@ private slots:
         QVERIFY(dup.isActive());
         QVERIFY(!dup.next());
         const QList<QStringList> expected = {
-            {QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"), QStringLiteral("1")},
+            {QStringLiteral("Excel"),
+             QStringLiteral("Excelde Background Renkleri Kullan"),
+             QStringLiteral("1")},
             {QStringLiteral("KASA1-Printer"),
-             QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+             QStringLiteral(
+                 "Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
              QStringLiteral("0")},
-            {QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"), QStringLiteral("0")},
-            {QStringLiteral("Gorunum"), QStringLiteral("Std Formda Koyu Yazi"), QStringLiteral("1")},
-            {QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Buyuklugu Degissin"), QStringLiteral("1")},
-            {QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Fontu"), QStringLiteral("9")},
+            {QStringLiteral("Menu"),
+             QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+             QStringLiteral("0")},
+            {QStringLiteral("Gorunum"),
+             QStringLiteral("Std Formda Koyu Yazi"),
+             QStringLiteral("1")},
+            {QStringLiteral("Gorunum"),
+             QStringLiteral("Std Formda Yazi Buyuklugu Degissin"),
+             QStringLiteral("1")},
+            {QStringLiteral("Gorunum"),
+             QStringLiteral("Std Formda Yazi Fontu"),
+             QStringLiteral("9")},
             {QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")},
             {QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL")},
-            {QStringLiteral("Rapor Tasarım"), QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"), QStringLiteral("0")},
+            {QStringLiteral("Rapor Tasarım"),
+             QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
+             QStringLiteral("0")},
             {QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString()},
-            {QStringLiteral("Yetkilendirme"), QStringLiteral("Güvenlik Sistemi Devrede"), QStringLiteral("0")},
-            {QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), QStringLiteral("1")},
-            {QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000")},
+            {QStringLiteral("Yetkilendirme"),
+             QStringLiteral("Güvenlik Sistemi Devrede"),
+             QStringLiteral("0")},
+            {QStringLiteral("Sistem"),
+             QStringLiteral("Parametreleri Hafızada Tut"),
+             QStringLiteral("1")},
+            {QStringLiteral("DataSet"),
+             QStringLiteral("Listelerde Std Kayit Sayisi"),
+             QStringLiteral("1000")},
             {QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1")},
             {QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")},
-            {QStringLiteral("Genel Tanimlar"), QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"), QStringLiteral("0")},
-            {QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"), QStringLiteral("1")},
+            {QStringLiteral("Genel Tanimlar"),
+             QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"),
+             QStringLiteral("0")},
+            {QStringLiteral("Rapor Tasarim"),
+             QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
+             QStringLiteral("1")},
             {QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2")},
-            {QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1")},
+            {QStringLiteral("Sistem"),
+             QStringLiteral("MDI Sistem Std Olarak Aktif"),
+             QStringLiteral("1")},
         };
         for (const QStringList &row : expected) {
-            QSqlQuery q = db->query(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='FPOS' "
-                                                   "AND SECTIONSTR=? AND KEYNAME=?"),
-                                    {row.at(0), row.at(1)});
+            QSqlQuery q
+                = db->query(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='FPOS' "
+                                           "AND SECTIONSTR=? AND KEYNAME=?"),
+                            {row.at(0), row.at(1)});
             QVERIFY2(q.next(), qPrintable(row.join(u'/')));
             QCOMPARE(q.value(0).toString(), row.at(2));
         }
@@ -117,10 +143,7 @@ private slots:
         QCOMPARE(st.sdm->localCurrency, QStringLiteral("TL"));
     }
 
-    void mainCurrencyRate_data()
-    {
-        TestStation::addBackendRows();
-    }
+    void mainCurrencyRate_data() { TestStation::addBackendRows(); }
     void mainCurrencyRate()
     {
         VELMORA_BACKEND(backend);
@@ -130,7 +153,8 @@ private slots:
         auto db = st.openDirect();
         const QDate today = st.clock.today();
         QVERIFY(db->exec(QStringLiteral("INSERT INTO DOVIZISL (TARIH,KODU,KUR1,KUR3) VALUES (")
-                         + db->dialect().dateLiteral(today) + QStringLiteral(",'USD',34.5,35.25)")));
+                         + db->dialect().dateLiteral(today)
+                         + QStringLiteral(",'USD',34.5,35.25)")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO DOVIZISL (TARIH,KODU,KUR3) VALUES (")
                          + db->dialect().dateLiteral(today) + QStringLiteral(",'GBP',0)")));
         QCOMPARE(sdm.CurrencyRate(QStringLiteral("USD"), QString(), today), 35.25);
@@ -139,13 +163,16 @@ private slots:
         QCOMPARE(sdm.CurrencyRate(QStringLiteral("GBP"), QString(), today), 1.0);
         QCOMPARE(sdm.CurrencyRate(QString(), QString(), today), 1.0);
         // A column that is not a rate column never reaches the SQL text.
-        QCOMPARE(sdm.CurrencyRate(QStringLiteral("USD"), QStringLiteral("KUR1 FROM CONFIG --"), today),
-                 35.25);
+        QCOMPARE(
+            sdm.CurrencyRate(QStringLiteral("USD"), QStringLiteral("KUR1 FROM CONFIG --"), today),
+            35.25);
         // The standard rate type is used for anything not named KUR...
-        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Standart Kur Tipi"), QStringLiteral("KUR1"));
+        sdm.WriteSetting(
+            QStringLiteral("Sistem"), QStringLiteral("Standart Kur Tipi"), QStringLiteral("KUR1"));
         QCOMPARE(sdm.CurrencyRate(QStringLiteral("USD"), QStringLiteral("ALIS"), today), 34.5);
 
-        sdm.WriteSetting(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("USD"));
+        sdm.WriteSetting(
+            QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("USD"));
         QVERIFY(st.start());
         QCOMPARE(st.sdm->mainCurrency, QStringLiteral("USD"));
         QCOMPARE(st.sdm->mainCurrencyRate, 35.25);
@@ -155,14 +182,17 @@ private slots:
     {
         TestStation st(TestStation::Backend::Sqlite, TestStation::Build::Scratch);
         QVERIFY(st.start());
-        st.sdm->WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Buyuklugu Degissin"),
+        st.sdm->WriteSetting(QStringLiteral("Gorunum"),
+                             QStringLiteral("Std Formda Yazi Buyuklugu Degissin"),
                              QStringLiteral("0"));
-        st.sdm->WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Fontu"),
+        st.sdm->WriteSetting(QStringLiteral("Gorunum"),
+                             QStringLiteral("Std Formda Yazi Fontu"),
                              QStringLiteral("14"));
         QVERIFY(st.start());
         QVERIFY(!st.sdm->gridFontSizeChanges);
         QCOMPARE(st.sdm->gridFontSize, 9);
-        st.sdm->WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Std Formda Yazi Buyuklugu Degissin"),
+        st.sdm->WriteSetting(QStringLiteral("Gorunum"),
+                             QStringLiteral("Std Formda Yazi Buyuklugu Degissin"),
                              QStringLiteral("1"));
         QVERIFY(st.start());
         QCOMPARE(st.sdm->gridFontSize, 14);
@@ -217,7 +247,8 @@ private slots:
         sdm.userLevel = 3;
         sdm.ShowLoginStatus();
         const QString line = st.ui.status[1];
-        QVERIFY2(line.startsWith(QStringLiteral("14.12.2026 : AYSE (3) Logged In ")), qPrintable(line));
+        QVERIFY2(line.startsWith(QStringLiteral("14.12.2026 : AYSE (3) Logged In ")),
+                 qPrintable(line));
         QVERIFY(line.endsWith(QStringLiteral(" TL TURKISH")));
         if (backend == TestStation::Backend::Sqlite) {
             QVERIFY(line.contains(st.params().fileName));
@@ -262,8 +293,11 @@ private slots:
         QStringList codes;
         while (q.next())
             codes << q.value(0).toString();
-        QCOMPARE(codes, QStringList({QStringLiteral("EURO"), QStringLiteral("GBP"),
-                                     QStringLiteral("TL"), QStringLiteral("USD")}));
+        QCOMPARE(codes,
+                 QStringList({QStringLiteral("EURO"),
+                              QStringLiteral("GBP"),
+                              QStringLiteral("TL"),
+                              QStringLiteral("USD")}));
         st.sdm->SeedCurrencies(); // not empty: nothing added
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ")).toInt(), 4);
     }

@@ -107,12 +107,15 @@ void tst_TemplateRenderer::fieldNamesIgnoreCase_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<bool>("found");
-    QTest::newRow("as written") << "TUTAR" << "TUTAR" << true;
-    QTest::newRow("database hands back lower case") << "adi" << "ADI" << true;
+    QTest::newRow("as written") << "TUTAR"
+                                << "TUTAR" << true;
+    QTest::newRow("database hands back lower case") << "adi"
+                                                    << "ADI" << true;
     QTest::newRow("Turkish dotless i") << QStringLiteral("ışık") << "IŞIK" << true;
-    QTest::newRow("Turkish dotted capital") << QStringLiteral("içecek") << QStringLiteral("İÇECEK")
-                                            << true;
-    QTest::newRow("another name") << "ADI" << "ADET" << false;
+    QTest::newRow("Turkish dotted capital")
+        << QStringLiteral("içecek") << QStringLiteral("İÇECEK") << true;
+    QTest::newRow("another name") << "ADI"
+                                  << "ADET" << false;
 }
 
 void tst_TemplateRenderer::fieldNamesIgnoreCase()

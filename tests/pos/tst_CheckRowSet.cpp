@@ -121,11 +121,11 @@ private slots:
         QCOMPARE(formOf(heldByRows), formOf(storedByRows));
 
         // Read back and given the same value again, the row has not changed.
-        QSqlQuery read = db.query(QStringLiteral("SELECT ") + rows.selectList()
-                                      + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
-                                      + key + QStringLiteral("=?"),
-                                  {rowsKey},
-                                  &error);
+        QSqlQuery read
+            = db.query(QStringLiteral("SELECT ") + rows.selectList() + QStringLiteral(" FROM ")
+                           + table + QStringLiteral(" WHERE ") + key + QStringLiteral("=?"),
+                       {rowsKey},
+                       &error);
         QVERIFY2(read.isActive(), qPrintable(error));
         rows.load(read);
         QCOMPARE(rows.rowCount(), 1);

@@ -15,15 +15,17 @@ private slots:
         PosFixture f(backend);
         f.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('ADISYON',42)"));
         f.setting(QStringLiteral("İndirim Oranları"),
-                  QStringLiteral("05 Kodlu Departman Standart İndirim Oranı"), QStringLiteral("7"));
+                  QStringLiteral("05 Kodlu Departman Standart İndirim Oranı"),
+                  QStringLiteral("7"));
         f.setting(QStringLiteral("İndirim Oranları"),
-                  QStringLiteral("05 Kodlu Departman Standart Servis Oranı"), QStringLiteral("x"));
+                  QStringLiteral("05 Kodlu Departman Standart Servis Oranı"),
+                  QStringLiteral("x"));
         TFDM &fdm = *f.fdm;
         QVERIFY(fdm.NewCheck(QStringLiteral("12")));
         QCOMPARE(fdm.CheckId(), qint64(5000042));
-        QCOMPARE(f.cell(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='ADISYON'"))
-                     .toInt(),
-                 43);
+        QCOMPARE(
+            f.cell(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='ADISYON'")).toInt(),
+            43);
         QVERIFY(fdm.SaveCheck());
 
         auto db = f.st.openDirect();
@@ -58,8 +60,7 @@ private slots:
             const QString backend = QString::fromLatin1(b);
             QTest::addRow("%s-text", b) << backend << QStringLiteral("BAR") << qint64(1000001);
             // Beyond 32 bits: 2148 x 1,000,000 does not fit an int.
-            QTest::addRow("%s-2148", b) << backend << QStringLiteral("2148")
-                                        << qint64(2148000001);
+            QTest::addRow("%s-2148", b) << backend << QStringLiteral("2148") << qint64(2148000001);
         }
     }
     void checkIdsOfOtherDepartments()
@@ -137,10 +138,11 @@ private slots:
         QCOMPARE(fdm.Header(QStringLiteral("SERVISORAN")).toDouble(), 10.0);
         QCOMPARE(fdm.Header(QStringLiteral("TOPLAM")).toDouble(), 209.0);
 
-        f.setting(QStringLiteral("Adisyon"), QStringLiteral("Max Indirim Orani"),
-                  QStringLiteral("20"));
+        f.setting(
+            QStringLiteral("Adisyon"), QStringLiteral("Max Indirim Orani"), QStringLiteral("20"));
         QVERIFY(!fdm.SetHeader(QStringLiteral("INDORAN"), 30));
-        QCOMPARE(f.st.ui.messageTexts(), QStringList{QStringLiteral("Maximum İndirim Oranı Aşıldı!..")});
+        QCOMPARE(f.st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Maximum İndirim Oranı Aşıldı!..")});
         QCOMPARE(fdm.Header(QStringLiteral("INDORAN")).toDouble(), 20.0);
         QCOMPARE(fdm.Header(QStringLiteral("INDTUTAR")).toDouble(), 40.0);
         // An amount over the limit ends at the limit too.
@@ -162,8 +164,12 @@ private slots:
         const QString tooDear = QStringLiteral("Birim Fiyat Maximum Tutarı Aştı : 1000");
         for (const char *b : {"sqlite", "postgres"}) {
             const QString be = QString::fromLatin1(b);
-            auto row = [&](const char *name, qint64 product, const char *setup, double price,
-                           bool hh, const QString &message = QString()) {
+            auto row = [&](const char *name,
+                           qint64 product,
+                           const char *setup,
+                           double price,
+                           bool hh,
+                           const QString &message = QString()) {
                 QTest::addRow("%s-%s", b, name)
                     << be << product << QString::fromLatin1(setup) << price << hh << message;
             };
@@ -207,7 +213,8 @@ private slots:
         if (s.contains(QStringLiteral("night")))
             f.st.clock.time = QDateTime(QDate(2026, 12, 14), QTime(1, 15));
         if (s.contains(QStringLiteral("depprices")))
-            f.setting(QStringLiteral("Fiyat"), QStringLiteral("Departmanlarda Farklı Fiyat Uygula"),
+            f.setting(QStringLiteral("Fiyat"),
+                      QStringLiteral("Departmanlarda Farklı Fiyat Uygula"),
                       QStringLiteral("1"));
         if (s.contains(QStringLiteral("ufiyat")))
             f.exec(QStringLiteral("INSERT INTO UFIYAT (DEPART,STOKID,FIYAT) VALUES ('05',1,12)"));
@@ -218,7 +225,8 @@ private slots:
             f.exec(QStringLiteral("INSERT INTO DOVIZISL (TARIH,KODU,KUR4) VALUES (?,'GBP',3)"),
                    {sdm.DB.dialect().dateValue(sdm.ProgramDate())});
         if (s.contains(QStringLiteral("hh")))
-            f.setting(QStringLiteral("Urun"), QStringLiteral("05 Nolu Departmanda Happy Hour Uygula"),
+            f.setting(QStringLiteral("Urun"),
+                      QStringLiteral("05 Nolu Departmanda Happy Hour Uygula"),
                       QStringLiteral("1"));
         const QVariant five = sdm.DB.dialect().timeValue(QTime(17, 0));
         const QVariant seven = sdm.DB.dialect().timeValue(QTime(19, 0));
@@ -266,24 +274,29 @@ private slots:
         TFSDM &sdm = f.sdm();
         f.exec(QStringLiteral("INSERT INTO UFIYAT (DEPART,STOKID,FIYAT) VALUES ('05',1,12)"));
         QCOMPARE(fdm.MenuPrice(1, 10.0), 10.0);
-        f.setting(QStringLiteral("Fiyat"), QStringLiteral("Departmanlarda Farklı Fiyat Uygula"),
+        f.setting(QStringLiteral("Fiyat"),
+                  QStringLiteral("Departmanlarda Farklı Fiyat Uygula"),
                   QStringLiteral("1"));
         QCOMPARE(fdm.MenuPrice(1, 10.0), 12.0);
         QCOMPARE(fdm.MenuPrice(2, 30.0), 30.0);
 
         const QDate date = sdm.ProgramDate();
-        const QString insert = QStringLiteral(
-            "INSERT INTO DOVIZISL (TARIH,KODU,KUR3,KUR4) VALUES (?,?,?,?)");
+        const QString insert
+            = QStringLiteral("INSERT INTO DOVIZISL (TARIH,KODU,KUR3,KUR4) VALUES (?,?,?,?)");
         f.exec(insert, {sdm.DB.dialect().dateValue(date), QStringLiteral("USD"), 30.0, 32.0});
         f.exec(insert, {sdm.DB.dialect().dateValue(date), QStringLiteral("EURO"), 34.0, 36.0});
         if (date.day() != 1)
-            f.exec(insert, {sdm.DB.dialect().dateValue(TFSDM::FirstOfMonth(date)),
-                            QStringLiteral("USD"), 20.0, 21.0});
+            f.exec(insert,
+                   {sdm.DB.dialect().dateValue(TFSDM::FirstOfMonth(date)),
+                    QStringLiteral("USD"),
+                    20.0,
+                    21.0});
         fdm.LoadCheckRates();
         QCOMPARE(fdm.usdRate, 32.0);
         QCOMPARE(fdm.euroRate, 36.0);
         f.setting(QStringLiteral("Adisyon"),
-                  QStringLiteral("Adisyon Doviz Kuru KUR4 yerine KUR3 Olsun"), QStringLiteral("1"));
+                  QStringLiteral("Adisyon Doviz Kuru KUR4 yerine KUR3 Olsun"),
+                  QStringLiteral("1"));
         fdm.LoadCheckRates();
         QCOMPARE(fdm.usdRate, 30.0);
         const QString modeKey = QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)");
@@ -313,7 +326,8 @@ private slots:
     {
         VELMORA_BACKEND(backend);
         PosFixture f(backend);
-        f.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('ADISYONFISNO05',70000)"));
+        f.exec(QStringLiteral(
+            "INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('ADISYONFISNO05',70000)"));
         TFDM &fdm = *f.fdm;
         QVERIFY(fdm.NewCheck(QStringLiteral("12")));
         fdm.AddLine(1);
@@ -340,10 +354,10 @@ private slots:
         QVERIFY(fdm.StampCheckClosed());
         QCOMPARE(fdm.Header(QStringLiteral("FISNO")).toInt(), 70000);
         QCOMPARE(fdm.Header(QStringLiteral("MASANO")).toString(), QStringLiteral("Z12"));
-        QCOMPARE(f.cell(QStringLiteral(
-                            "SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='ADISYONFISNO05'"))
-                     .toInt(),
-                 70001);
+        QCOMPARE(
+            f.cell(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='ADISYONFISNO05'"))
+                .toInt(),
+            70001);
         QVERIFY(!fdm.OpenCheck(QStringLiteral("12")));
         QVERIFY(fdm.OpenCheck(QStringLiteral("Z12")));
     }
@@ -424,7 +438,8 @@ private slots:
         QVERIFY(fdm.OpenCheck(QStringLiteral("8")));
         QCOMPARE(fdm.LineCount(), 2);
 
-        f.setting(QStringLiteral("Adisyon"), QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
+        f.setting(QStringLiteral("Adisyon"),
+                  QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
                   QStringLiteral("1"));
         QVERIFY(fdm.DeleteLine(0));
         QCOMPARE(fdm.Header(QStringLiteral("TOPLAM")).toDouble(), 30.0);
@@ -533,7 +548,8 @@ private slots:
         VELMORA_BACKEND(backend);
         QFETCH(bool, acrossPersons);
         PosFixture f(backend);
-        f.setting(QStringLiteral("Adisyon"), QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"),
+        f.setting(QStringLiteral("Adisyon"),
+                  QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"),
                   acrossPersons ? QStringLiteral("1") : QStringLiteral("0"));
         TFDM &fdm = *f.fdm;
         QVERIFY(fdm.NewCheck(QStringLiteral("11")));
@@ -580,20 +596,19 @@ private slots:
                         .arg(q.value(6).toString())
                         .arg(q.value(7).toDouble());
         const QStringList expected
-            = acrossPersons
-                  ? QStringList{QStringLiteral("1/1/3/sip1/yaz1/z0//30"),
-                                QStringLiteral("2/1/0/sip1/yaz1/z0/I P T A L/0"),
-                                QStringLiteral("1/1/1/sip1/yaz1/z1//10"),
-                                QStringLiteral("1/0/5/sip0/yaz0/z0//50"),
-                                QStringLiteral("-1/0/0/sip0/yaz0/z0/Masa 11 için not/0"),
-                                QStringLiteral("1/1/5/sip1/yaz0/z0//0")}
-                  : QStringList{QStringLiteral("1/1/2/sip1/yaz1/z0//20"),
-                                QStringLiteral("1/2/1/sip1/yaz1/z0//10"),
-                                QStringLiteral("2/1/0/sip1/yaz1/z0/I P T A L/0"),
-                                QStringLiteral("1/1/1/sip1/yaz1/z1//10"),
-                                QStringLiteral("1/0/5/sip0/yaz0/z0//50"),
-                                QStringLiteral("-1/0/0/sip0/yaz0/z0/Masa 11 için not/0"),
-                                QStringLiteral("1/1/5/sip1/yaz0/z0//0")};
+            = acrossPersons ? QStringList{QStringLiteral("1/1/3/sip1/yaz1/z0//30"),
+                                          QStringLiteral("2/1/0/sip1/yaz1/z0/I P T A L/0"),
+                                          QStringLiteral("1/1/1/sip1/yaz1/z1//10"),
+                                          QStringLiteral("1/0/5/sip0/yaz0/z0//50"),
+                                          QStringLiteral("-1/0/0/sip0/yaz0/z0/Masa 11 için not/0"),
+                                          QStringLiteral("1/1/5/sip1/yaz0/z0//0")}
+                            : QStringList{QStringLiteral("1/1/2/sip1/yaz1/z0//20"),
+                                          QStringLiteral("1/2/1/sip1/yaz1/z0//10"),
+                                          QStringLiteral("2/1/0/sip1/yaz1/z0/I P T A L/0"),
+                                          QStringLiteral("1/1/1/sip1/yaz1/z1//10"),
+                                          QStringLiteral("1/0/5/sip0/yaz0/z0//50"),
+                                          QStringLiteral("-1/0/0/sip0/yaz0/z0/Masa 11 için not/0"),
+                                          QStringLiteral("1/1/5/sip1/yaz0/z0//0")};
         QCOMPARE(rows, expected);
         // The module shows the merged lines, info lines aside.
         QCOMPARE(fdm.LineCount(), expected.size() - 1);
@@ -609,8 +624,8 @@ private slots:
         PosFixture f(backend);
         TFDM &fdm = *f.fdm;
         QVERIFY(fdm.NewCheck(QStringLiteral("13")));
-        fdm.AddLine(2);          // food 30
-        fdm.AddLine(1, 2);       // drink 20
+        fdm.AddLine(2);                      // food 30
+        fdm.AddLine(1, 2);                   // drink 20
         const int tea = fdm.AddLine(5, 2.5); // other 10 (4 x 2.5, GBP without rate)
         QVERIFY(tea >= 0);
         QVERIFY(fdm.SetHeader(QStringLiteral("INDORAN"), 10));
@@ -628,10 +643,13 @@ private slots:
         QVERIFY(st.startQuiet());
         TFDM fdm(*st.sdm);
         QCOMPARE(fdm.PosMessage(QStringLiteral("Happy Hour Uygulamasi Bu Adisyon İçin Devrede..."),
-                                false, 0, QStringLiteral("blue")),
+                                false,
+                                0,
+                                QStringLiteral("blue")),
                  1);
         st.ui.answer(false);
-        QCOMPARE(fdm.PosMessage(QStringLiteral("Emin misiniz?"), true, 20, QStringLiteral("red")), 2);
+        QCOMPARE(fdm.PosMessage(QStringLiteral("Emin misiniz?"), true, 20, QStringLiteral("red")),
+                 2);
         QCOMPARE(st.ui.posMessages.size(), 2);
         QCOMPARE(st.ui.posMessages.at(0).fontSize, 10);
         QCOMPARE(st.ui.posMessages.at(0).colour, QStringLiteral("blue"));
@@ -653,9 +671,11 @@ private slots:
         while (q.next())
             rows << q.value(0).toString() + u' ' + q.value(1).toString() + u' '
                         + q.value(2).toString() + q.value(3).toString();
-        QCOMPARE(rows, (QStringList{QStringLiteral("01 RESTORAN B1"), QStringLiteral("02 BAR B1"),
-                                    QStringLiteral("03 LOBBY BAR B1"),
-                                    QStringLiteral("04 HAVUZ B1")}));
+        QCOMPARE(rows,
+                 (QStringList{QStringLiteral("01 RESTORAN B1"),
+                              QStringLiteral("02 BAR B1"),
+                              QStringLiteral("03 LOBBY BAR B1"),
+                              QStringLiteral("04 HAVUZ B1")}));
         QCOMPARE(f.cell(QStringLiteral("SELECT KISI FROM MASALAR WHERE DEPART='01' AND "
                                        "MASANO='01'"))
                      .toInt(),
@@ -676,11 +696,13 @@ private slots:
         f.exec(QStringLiteral("INSERT INTO RECETE (STOKID,HSTOKID,ORAN) VALUES (2,1,0.5)"));
         f.exec(QStringLiteral("INSERT INTO RECETE (STOKID,HSTOKID,ORAN) VALUES (2,7,1.25)"));
         QVERIFY(f.fdm->UpdateRecipeCost(2));
-        QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(), 14.5);
+        QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(),
+                 14.5);
         f.fdm->recipesLoading = true;
         f.exec(QStringLiteral("DELETE FROM RECETE"));
         QVERIFY(f.fdm->UpdateRecipeCost(2));
-        QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(), 14.5);
+        QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(),
+                 14.5);
 
         QVERIFY(f.fdm->RoundTargetPrice());
         f.exec(QStringLiteral("UPDATE STOK SET GRUP='7' WHERE STOKID=1"));

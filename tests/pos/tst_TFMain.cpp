@@ -51,7 +51,8 @@ private slots:
         QVERIFY(login->text().contains(station.path(QStringLiteral("DB/VELMORA.db"))));
         // Messages of the status panel 0 reach the window.
         sdm.ShowStatus(QStringLiteral("Hazır"));
-        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("SBPanel0"))->text(), QStringLiteral("Hazır"));
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("SBPanel0"))->text(),
+                 QStringLiteral("Hazır"));
         QVERIFY(window.findChild<QAction *>(QStringLiteral("MnVeritabaniBelirle")));
         QVERIFY(window.findChild<QAction *>(QStringLiteral("MnYeniVeritabani")));
         QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT OTELADI FROM OTEL")).toString(),
@@ -86,7 +87,8 @@ private slots:
         Screenshot(window, QStringLiteral("FMain-FLog"));
         Screenshot(*window.Forms->OpenWindow(QStringLiteral("FLog")), QStringLiteral("FLog"));
         // The settings list is behind the system password.
-        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+        sdm.WriteSetting(QStringLiteral("Sistem"),
+                         QStringLiteral("Sistem Şifresi"),
                          PasswordHash::hash(QStringLiteral("9")));
         st.ui.clear();
         st.ui.answer(QStringLiteral("8"));

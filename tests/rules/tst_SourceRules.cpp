@@ -15,7 +15,7 @@ namespace {
 
 struct SourceFile
 {
-    QString path;     // relative to src/, e.g. "core/db/TVelmoraDB.cpp"
+    QString path;       // relative to src/, e.g. "core/db/TVelmoraDB.cpp"
     QStringList quoted; // #include "..." names
     QStringList angled; // #include <...> names
 };
@@ -26,7 +26,9 @@ QList<SourceFile> readSources(const QString &root)
         QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"),
         QRegularExpression::MultilineOption);
     QList<SourceFile> files;
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+    QDirIterator it(root,
+                    {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                    QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -171,7 +173,8 @@ private slots:
             if (state.value(unit, Unseen) == Unseen)
                 visit(unit);
         }
-        QVERIFY2(cycles.isEmpty(), qPrintable(QStringLiteral("include loops:\n") + cycles.join(u'\n')));
+        QVERIFY2(cycles.isEmpty(),
+                 qPrintable(QStringLiteral("include loops:\n") + cycles.join(u'\n')));
     }
 
 private:

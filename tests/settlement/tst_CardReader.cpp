@@ -27,16 +27,14 @@ private slots:
         QTest::addColumn<QStringList>("cards"); // per piece: the card read, or empty
         QTest::newRow("noise before XY")
             << "XY" << 12 << QStringList{"%;9XY1234567890"} << QStringList{"XY1234567890"};
-        QTest::newRow("across reads")
-            << "XY" << 12 << QStringList{"ab", "X", "Y12345", "67890?\r"}
-            << QStringList{"", "", "", "XY1234567890"};
-        QTest::newRow("one short") << "XY" << 12 << QStringList{"XY123456789"}
-                                   << QStringList{""};
+        QTest::newRow("across reads") << "XY" << 12 << QStringList{"ab", "X", "Y12345", "67890?\r"}
+                                      << QStringList{"", "", "", "XY1234567890"};
+        QTest::newRow("one short") << "XY" << 12 << QStringList{"XY123456789"} << QStringList{""};
         QTest::newRow("two cards in turn")
             << "XY" << 12 << QStringList{"XY1111111111", "zzXY2222222222"}
             << QStringList{"XY1111111111", "XY2222222222"};
-        QTest::newRow("other rule") << ";" << 6 << QStringList{"x;12", "345"}
-                                    << QStringList{"", ";12345"};
+        QTest::newRow("other rule")
+            << ";" << 6 << QStringList{"x;12", "345"} << QStringList{"", ";12345"};
     }
     void cardRule()
     {
@@ -62,9 +60,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("card") << "XY1234567890" << "********7890";
-        QTest::newRow("short") << "1234" << "****";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("card") << "XY1234567890"
+                              << "********7890";
+        QTest::newRow("short") << "1234"
+                               << "****";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void masksFramesForDiagnosis()
     {
@@ -80,15 +81,16 @@ private slots:
         TFSDM &sdm = *st.sdm;
         QCOMPARE(ReaderPortSettings::DevicePath(sdm, QStringLiteral("COM1")),
                  QStringLiteral("/dev/ttyS0"));
-        sdm.WriteStationSetting(QStringLiteral("Seri Port"), QStringLiteral("COM3"),
-                                QStringLiteral("/dev/ttyUSB0"));
+        sdm.WriteStationSetting(
+            QStringLiteral("Seri Port"), QStringLiteral("COM3"), QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(ReaderPortSettings::DevicePath(sdm, QStringLiteral("com3")),
                  QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(ReaderPortSettings::DevicePath(sdm, QStringLiteral("/dev/ttyACM1")),
                  QStringLiteral("/dev/ttyACM1"));
         QVERIFY(ReaderPortSettings::DevicePath(sdm, QStringLiteral("LPT1")).isEmpty());
 
-        ReaderPortSettings s = ReaderPortSettings::FromStation(sdm, QStringLiteral("ComPort Okuyucu"),
+        ReaderPortSettings s = ReaderPortSettings::FromStation(sdm,
+                                                               QStringLiteral("ComPort Okuyucu"),
                                                                QStringLiteral("COM3"),
                                                                QStringLiteral("19200"));
         QCOMPARE(s.port, QStringLiteral("COM3"));
@@ -96,16 +98,18 @@ private slots:
         QCOMPARE(s.parity, QSerialPort::NoParity);
         QCOMPARE(s.flowControl, QSerialPort::NoFlowControl);
         const auto set = [&](const char *key, const QString &value) {
-            sdm.WriteStationSetting(QStringLiteral("ComPort Okuyucu"), QString::fromUtf8(key),
-                                    value);
+            sdm.WriteStationSetting(
+                QStringLiteral("ComPort Okuyucu"), QString::fromUtf8(key), value);
         };
         set("Hız", QStringLiteral("4800"));
         set("Veri Biti", QStringLiteral("7"));
         set("Eşlik", QStringLiteral("ÇİFT"));
         set("Durak Biti", QStringLiteral("2"));
         set("CXOnXOff", QStringLiteral("1"));
-        s = ReaderPortSettings::FromStation(sdm, QStringLiteral("ComPort Okuyucu"),
-                                            QStringLiteral("COM3"), QStringLiteral("19200"));
+        s = ReaderPortSettings::FromStation(sdm,
+                                            QStringLiteral("ComPort Okuyucu"),
+                                            QStringLiteral("COM3"),
+                                            QStringLiteral("19200"));
         QCOMPARE(s.baudRate, 4800);
         QCOMPARE(s.dataBits, QSerialPort::Data7);
         QCOMPARE(s.parity, QSerialPort::EvenParity);
@@ -113,8 +117,10 @@ private slots:
         QCOMPARE(s.flowControl, QSerialPort::SoftwareControl);
         set("Hız", QStringLiteral("57600")); // unknown: the value stays
         set("CTS", QStringLiteral("1"));
-        s = ReaderPortSettings::FromStation(sdm, QStringLiteral("ComPort Okuyucu"),
-                                            QStringLiteral("COM3"), QStringLiteral("19200"));
+        s = ReaderPortSettings::FromStation(sdm,
+                                            QStringLiteral("ComPort Okuyucu"),
+                                            QStringLiteral("COM3"),
+                                            QStringLiteral("19200"));
         QCOMPARE(s.baudRate, 9600);
         QCOMPARE(s.flowControl, QSerialPort::HardwareControl);
     }
@@ -130,15 +136,17 @@ private slots:
         const QString reader = st.dir.filePath(QStringLiteral("reader"));
         const QString device = st.dir.filePath(QStringLiteral("device"));
         QProcess line;
-        line.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + reader,
-                           QStringLiteral("pty,raw,echo=0,link=") + device});
+        line.start(socat,
+                   {QStringLiteral("pty,raw,echo=0,link=") + reader,
+                    QStringLiteral("pty,raw,echo=0,link=") + device});
         QVERIFY(line.waitForStarted());
         QTRY_VERIFY(QFile::exists(reader) && QFile::exists(device));
 
         sdm.WriteStationSetting(QStringLiteral("Seri Port"), QStringLiteral("COM2"), reader);
-        sdm.WriteStationSetting(QStringLiteral("ComPort Okuyucu"), QStringLiteral("Port"),
-                                QStringLiteral("COM2"));
-        sdm.WriteSetting(QStringLiteral("Manyetik"), QStringLiteral("KartNo Karakter Sayisi"),
+        sdm.WriteStationSetting(
+            QStringLiteral("ComPort Okuyucu"), QStringLiteral("Port"), QStringLiteral("COM2"));
+        sdm.WriteSetting(QStringLiteral("Manyetik"),
+                         QStringLiteral("KartNo Karakter Sayisi"),
                          QStringLiteral("12"));
         CardReaderService service(sdm);
         service.ReadCardRule();

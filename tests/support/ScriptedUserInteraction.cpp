@@ -38,7 +38,8 @@ UserInteraction::Answer ScriptedUserInteraction::askYesNoCancel(const QString &t
     return Answer(v.toInt());
 }
 
-bool ScriptedUserInteraction::inputText(const QString &caption, const QString &prompt,
+bool ScriptedUserInteraction::inputText(const QString &caption,
+                                        const QString &prompt,
                                         QString *value)
 {
     QVariant v;
@@ -48,7 +49,8 @@ bool ScriptedUserInteraction::inputText(const QString &caption, const QString &p
     return true;
 }
 
-bool ScriptedUserInteraction::inputPassword(const QString &caption, const QString &prompt,
+bool ScriptedUserInteraction::inputPassword(const QString &caption,
+                                            const QString &prompt,
                                             QString *value)
 {
     return inputText(caption, prompt, value);
@@ -62,7 +64,8 @@ int ScriptedUserInteraction::pickFromList(const QString &caption, const QStringL
     return v.toInt();
 }
 
-bool ScriptedUserInteraction::pickChecked(const QString &caption, const QStringList &items,
+bool ScriptedUserInteraction::pickChecked(const QString &caption,
+                                          const QStringList &items,
                                           QList<bool> *checked)
 {
     offeredItems = items;
@@ -77,7 +80,9 @@ bool ScriptedUserInteraction::pickChecked(const QString &caption, const QStringL
     return true;
 }
 
-bool ScriptedUserInteraction::posMessage(const QString &text, bool showCancel, int fontSize,
+bool ScriptedUserInteraction::posMessage(const QString &text,
+                                         bool showCancel,
+                                         int fontSize,
                                          const QString &colour)
 {
     posMessages.append({text, showCancel, fontSize, colour});

@@ -19,18 +19,21 @@ public:
     bool inputPassword(const QString &caption, const QString &prompt, QString *value) override;
     int pickFromList(const QString &caption, const QStringList &items, int current) override;
     // Answered with a QStringList: the items to tick (an invalid QVariant cancels).
-    bool pickChecked(const QString &caption, const QStringList &items,
-                     QList<bool> *checked) override;
+    bool
+    pickChecked(const QString &caption, const QStringList &items, QList<bool> *checked) override;
     // Recorded in posMessages; with a cancel button the answer is a queued bool (true: OK).
-    bool posMessage(const QString &text, bool showCancel, int fontSize,
-                    const QString &colour) override;
+    bool
+    posMessage(const QString &text, bool showCancel, int fontSize, const QString &colour) override;
     void setStatus(int panel, const QString &text) override;
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
     // Queue answers: bool for yes/no, Answer for yes/no/cancel, QString for inputs (an
     // invalid QVariant cancels an input), int for list picks.
     ScriptedUserInteraction &answer(const QVariant &value);
-    ScriptedUserInteraction &answer(Answer value) { return answer(QVariant::fromValue(int(value))); }
+    ScriptedUserInteraction &answer(Answer value)
+    {
+        return answer(QVariant::fromValue(int(value)));
+    }
 
     QList<QPair<MessageKind, QString>> messages;
     struct PosMessageShown
@@ -46,7 +49,7 @@ public:
     QString status[2];
     QStringList statusHistory;
     QList<QVariant> pending;
-    QStringList offeredItems;  // the last check list, as it was offered
+    QStringList offeredItems; // the last check list, as it was offered
     QList<bool> offeredChecks;
     int busyDepth = 0;
 

@@ -160,8 +160,7 @@ int FormOpener::OpenForm(const QString &className, int mode, bool modal, const Q
     auto *form = qobject_cast<QWidget *>(created);
     if (!form) {
         delete created;
-        m_sdm.ShowError(m_sdm.Translate(QStringLiteral("Form sınıfı tanımlı değil: "))
-                        + className);
+        m_sdm.ShowError(m_sdm.Translate(QStringLiteral("Form sınıfı tanımlı değil: ")) + className);
         return 0;
     }
     if (form->objectName().isEmpty() || form->objectName() == QLatin1String("FStdDev"))
@@ -196,8 +195,7 @@ int FormOpener::ShowFormModal(const QString &className,
     auto *dialog = qobject_cast<QDialog *>(created);
     if (!dialog) {
         delete created;
-        m_sdm.ShowError(m_sdm.Translate(QStringLiteral("Form sınıfı tanımlı değil: "))
-                        + className);
+        m_sdm.ShowError(m_sdm.Translate(QStringLiteral("Form sınıfı tanımlı değil: ")) + className);
         return 0;
     }
     if (parent)
@@ -238,7 +236,9 @@ void FormOpener::OpenDefinedForm(const QString &requested, int mode)
         m_sdm.ShowInfo(QStringLiteral("Form Adını ") + name
                        + QStringLiteral(" Olarak Tanımlamayı Unutmayınız!"));
         if (registry.Contains(QStringLiteral("TFFormList")))
-            OpenForm(QStringLiteral("TFFormList"), 1, false,
+            OpenForm(QStringLiteral("TFFormList"),
+                     1,
+                     false,
                      QStringLiteral("FORMADI=") + QuotedSql(name));
         return;
     }
@@ -261,7 +261,8 @@ int FormOpener::OpenFormByName(const QString &name, int mode)
     return 0;
 }
 
-int FormOpener::OpenTableList(const QString &tableOrSelect, const QString &filter,
+int FormOpener::OpenTableList(const QString &tableOrSelect,
+                              const QString &filter,
                               const QString &caption)
 {
     auto form = std::make_unique<TFStdDev>(m_sdm);
@@ -272,7 +273,8 @@ int FormOpener::OpenTableList(const QString &tableOrSelect, const QString &filte
         form->tDBG->SetCommandText(text);
         form->tDBG->eNotClrCT = true;
         const int from = int(text.indexOf(QLatin1String("FROM "), 0, Qt::CaseInsensitive));
-        name = QStringLiteral("F") + text.mid(from + 5).section(u' ', 0, 0, QString::SectionSkipEmpty);
+        name = QStringLiteral("F")
+               + text.mid(from + 5).section(u' ', 0, 0, QString::SectionSkipEmpty);
     } else {
         if (!form->tDBG->SetTableNameFromOutside(text)) {
             m_sdm.ShowError(m_sdm.Translate(QStringLiteral("Tablo Bulunamadı : ")) + text);

@@ -30,7 +30,9 @@ public:
 
     // Opens a registered class: non-modal on the tab strip (when "MDI Sistem Std Olarak Aktif"
     // is on), else modal. Returns the modal result, 0 when not shown modally.
-    int OpenForm(const QString &className, int mode = 0, bool modal = false,
+    int OpenForm(const QString &className,
+                 int mode = 0,
+                 bool modal = false,
                  const QString &filter = QString());
     // Creates a form of the class and shows it modally behind the level gate and the open
     // right; the form is freed afterwards. argument: the text the class is created for (the
@@ -43,7 +45,8 @@ public:
 
     int OpenFormByName(const QString &name, int mode) override;
     void OpenDefinedForm(const QString &name, int mode) override;
-    int OpenTableList(const QString &tableOrSelect, const QString &filter,
+    int OpenTableList(const QString &tableOrSelect,
+                      const QString &filter,
                       const QString &caption) override;
 
     QTabWidget *TabStrip();

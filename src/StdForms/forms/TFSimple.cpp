@@ -1,7 +1,7 @@
 #include "TFSimple.h"
 
-#include "TFHelp.h"
 #include "SqlText.h"
+#include "TFHelp.h"
 #include "TFSDM.h"
 
 #include <QAbstractItemView>
@@ -82,14 +82,15 @@ void TFSimple::SBHelpClick()
 
 void TFSimple::showEvent(QShowEvent *event)
 {
-    if (m_sdm.ReadSetting(QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"),
-                          QStringLiteral("1"))
+    if (m_sdm.ReadSetting(
+            QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"), QStringLiteral("1"))
         != QLatin1String("0"))
         PrepareDesigner();
     RunScriptEvent(QStringLiteral("onFormBeforeShow"));
     LblTitle->setText(windowTitle());
     if (m_sdm.securityActive
-        && m_sdm.ReadSetting(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"),
+        && m_sdm.ReadSetting(QStringLiteral("Sipmle Formlar"),
+                             QStringLiteral("Yetkilendirme"),
                              QStringLiteral("0"))
                == QLatin1String("1"))
         ApplyRights();
@@ -104,9 +105,9 @@ void TFSimple::ApplyRights()
     // The add right of the caption's row, else any level above 0, opens the save button and
     // the data controls.
     const FormRights::ActionRights rights = m_sdm.ApplyFormRights(code, caption, 0);
-    const bool hasRow = m_sdm.SqlExists(QStringLiteral("SELECT KODU FROM USERD WHERE KODU = ")
-                                        + QuotedSql(code) + QStringLiteral(" AND FORM = ")
-                                        + QuotedSql(caption));
+    const bool hasRow
+        = m_sdm.SqlExists(QStringLiteral("SELECT KODU FROM USERD WHERE KODU = ") + QuotedSql(code)
+                          + QStringLiteral(" AND FORM = ") + QuotedSql(caption));
     const bool enabled = hasRow ? rights.add : m_sdm.userLevel > 0;
     BtnPost->setEnabled(enabled);
     const QList<QWidget *> controls = Panel3->findChildren<QWidget *>();
@@ -127,10 +128,9 @@ void TFSimple::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget *focus = focusWidget();
-        const bool keeps = qobject_cast<QAbstractItemView *>(focus)
-                           || qobject_cast<QPlainTextEdit *>(focus)
-                           || qobject_cast<QTextEdit *>(focus)
-                           || qobject_cast<QPushButton *>(focus);
+        const bool keeps
+            = qobject_cast<QAbstractItemView *>(focus) || qobject_cast<QPlainTextEdit *>(focus)
+              || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPushButton *>(focus);
         if (!keeps) {
             focusNextChild();
             event->accept();

@@ -130,21 +130,21 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     AFilitre = makeAction("AFilitre", QStringLiteral("&Filitrele"), MenuListe);
     ATumunuSec = makeAction("ATumunuSec", QStringLiteral("Tümünü Seç"), MenuListe);
     ATumBirak = makeAction("ATumBirak", QStringLiteral("Tüm Seçimleri Kaldır"), MenuListe);
-    AOtoKolonGenis = makeAction("AOtoKolonGenis", QStringLiteral("Otomatik Kolon Genişliği Ver"),
-                                MenuListe);
-    AFormTasKaydet = makeAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"),
-                                MenuListe);
-    AKolonTasSifirla = makeAction("AKolonTasSifirla",
-                                  QStringLiteral("Kolon Tasarımını Orjinale Çevir"), MenuListe);
+    AOtoKolonGenis
+        = makeAction("AOtoKolonGenis", QStringLiteral("Otomatik Kolon Genişliği Ver"), MenuListe);
+    AFormTasKaydet
+        = makeAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"), MenuListe);
+    AKolonTasSifirla = makeAction(
+        "AKolonTasSifirla", QStringLiteral("Kolon Tasarımını Orjinale Çevir"), MenuListe);
 
     AYazdir = makeAction("AYazdir", QStringLiteral("Ya&zdır"), MenuYazdir);
     AListele = makeAction("AListele", QStringLiteral("&Listele"), MenuYazdir);
-    AExceleGonder = makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"),
-                               MenuYazdir);
+    AExceleGonder
+        = makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), MenuYazdir);
     AHTMLGonder = makeAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), MenuYazdir);
     AXMLGonder = makeAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), MenuYazdir);
-    ATextGonder = makeAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"),
-                             MenuYazdir);
+    ATextGonder
+        = makeAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"), MenuYazdir);
     AElExcel = makeAction("AElExcel", QStringLiteral("Velmora Excele Aktarym"), MenuYazdir);
     ADexcel = makeAction("ADexcel", QStringLiteral("Excel"), MenuYazdir);
     ARaporlama = makeAction("ARaporlama", QStringLiteral("Rapor Tasarım"), MenuYazdir);
@@ -154,8 +154,7 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     AZorunlu = makeAction("AZorunlu", QStringLiteral("Zorunlu Alanları Seç"), MenuForm);
     AFormDizayn = makeAction("AFormDizayn", QStringLiteral("Form Dizayn Aktif"), MenuForm);
     AFormSil = makeAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), MenuForm);
-    AFormTasAc = makeAction("AFormTasAc", QStringLiteral("Form Tasarım  Kaydını Göster"),
-                            MenuForm);
+    AFormTasAc = makeAction("AFormTasAc", QStringLiteral("Form Tasarım  Kaydını Göster"), MenuForm);
     AMenuTasarim = makeAction("AMenuTasarim", QStringLiteral("Menu Oluştur"), MenuForm);
     ADilTablo = makeAction("ADilTablo", QStringLiteral("Language Conversion Table"), MenuForm);
     ATurkish = makeAction("ATurkish", QStringLiteral("Turkish"), MenuForm);
@@ -169,15 +168,26 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
 
     // Printing, export, reports, design, scripts and the rights editor come with their own
     // windows; their actions wait here switched off.
-    for (QAction *a : {AYazdir, AListele, AExceleGonder, AHTMLGonder, AXMLGonder, ATextGonder,
-                       AElExcel, ADexcel, ARaporlama, AZorunlu, AFormDizayn,
-                       AFormTasAc, AMenuTasarim, ADilTablo})
+    for (QAction *a : {AYazdir,
+                       AListele,
+                       AExceleGonder,
+                       AHTMLGonder,
+                       AXMLGonder,
+                       ATextGonder,
+                       AElExcel,
+                       ADexcel,
+                       ARaporlama,
+                       AZorunlu,
+                       AFormDizayn,
+                       AFormTasAc,
+                       AMenuTasarim,
+                       ADilTablo})
         a->setEnabled(false);
 
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("StdToolBar"));
-    for (QAction *a : {AEkle, AYenile, ASil, ASec, ACogalt, ADetay, AFilitre, AKaydet, AVazgec,
-                       Kapat})
+    for (QAction *a :
+         {AEkle, AYenile, ASil, ASec, ACogalt, ADetay, AFilitre, AKaydet, AVazgec, Kapat})
         toolbar->addAction(a);
     layout->addWidget(toolbar);
 
@@ -361,16 +371,20 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     connect(AOnceki, &QAction::triggered, this, move([this]() { tDBG->Prior(); }));
     connect(ASonraki, &QAction::triggered, this, move([this]() { tDBG->Next(); }));
     connect(ASonKayit, &QAction::triggered, this, move([this]() { tDBG->Last(); }));
-    for (auto [action, index] : {std::pair{ATurkish, "0"}, std::pair{AEnglish, "1"},
-                                 std::pair{AGerman, "2"}, std::pair{ARussian, "3"}}) {
+    for (auto [action, index] : {std::pair{ATurkish, "0"},
+                                 std::pair{AEnglish, "1"},
+                                 std::pair{AGerman, "2"},
+                                 std::pair{ARussian, "3"}}) {
         const QString idx = QString::fromLatin1(index);
-        connect(action, &QAction::triggered, this,
-                [this, idx]() { m_sdm.TranslateFormCaptions(this, idx); });
+        connect(action, &QAction::triggered, this, [this, idx]() {
+            m_sdm.TranslateFormCaptions(this, idx);
+        });
     }
     connect(DBG, &QTableView::doubleClicked, this, &TFStdDev::AYenileExecute);
-    connect(DBG->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFStdDev::headerClicked);
-    connect(DBG->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(DBG->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFStdDev::headerClicked);
+    connect(DBG->selectionModel(),
+            &QItemSelectionModel::currentRowChanged,
+            this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && current.row() != tDBG->CurrentRow())
                     tDBG->SetCurrentRow(current.row());
@@ -425,16 +439,16 @@ void TFStdDev::Initialize()
     if (!state.isEmpty())
         DBG->horizontalHeader()->restoreState(state);
     if (m_sdm.securityActive)
-        rights = m_sdm.ApplyFormRights(m_sdm.rightsCode, windowTitle(),
-                                       int(StdMenu->actions().size()));
+        rights = m_sdm.ApplyFormRights(
+            m_sdm.rightsCode, windowTitle(), int(StdMenu->actions().size()));
     for (int i = 0; i < rights.menuItems.size() && i < StdMenu->actions().size(); ++i)
         StdMenu->actions().at(i)->setEnabled(rights.menuItems.at(i));
     UpdateActions();
     if (m_sdm.language != QLatin1String("TURKISH") && !m_sdm.language.isEmpty()) {
-        const QString idx = m_sdm.language == QLatin1String("ENGLISH") ? QStringLiteral("1")
-                            : m_sdm.language == QLatin1String("GERMAN") ? QStringLiteral("2")
+        const QString idx = m_sdm.language == QLatin1String("ENGLISH")   ? QStringLiteral("1")
+                            : m_sdm.language == QLatin1String("GERMAN")  ? QStringLiteral("2")
                             : m_sdm.language == QLatin1String("RUSSIAN") ? QStringLiteral("3")
-                                                                          : QString();
+                                                                         : QString();
         if (!idx.isEmpty())
             m_sdm.TranslateFormCaptions(this, idx);
     }
@@ -521,8 +535,8 @@ void TFStdDev::readDefinition()
     if (!d.dateField.isEmpty() && SqlDialect::isPlainName(d.dateField)) {
         PStdT->show();
         QDate first, last;
-        if (ListConditions::DefaultDates(dateDefaultsTag, objectName(), m_sdm.clock.today(),
-                                         &first, &last)) {
+        if (ListConditions::DefaultDates(
+                dateDefaultsTag, objectName(), m_sdm.clock.today(), &first, &last)) {
             SDTP1->setDate(first);
             SDTP2->setDate(last);
         }
@@ -580,8 +594,8 @@ bool TFStdDev::ReloadList()
     };
     join(dateCondition());
     join(m_groupCondition);
-    const QString top = user.trimmed().isEmpty() ? QString::number(definition.maxRecords)
-                                                 : QString();
+    const QString top
+        = user.trimmed().isEmpty() ? QString::number(definition.maxRecords) : QString();
     QStringList allowed;
     for (int i = 0; i < tDBG->FieldCount(); ++i)
         if (tDBG->Fields(i).Kind() == TDDField::FieldKind::Data)
@@ -613,12 +627,14 @@ bool TFStdDev::ReloadList()
     return ok;
 }
 
-bool TFStdDev::openList(const QString &user, const QString &top, const QString &order,
+bool TFStdDev::openList(const QString &user,
+                        const QString &top,
+                        const QString &order,
                         const QString &branch)
 {
     // The list is read again only when a condition, the limit or the order changed.
-    const bool changed = user != tDBG->eFilterUser || top != tDBG->eTop
-                         || order != tDBG->eOrder || branch != tDBG->eFilterSube;
+    const bool changed = user != tDBG->eFilterUser || top != tDBG->eTop || order != tDBG->eOrder
+                         || branch != tDBG->eFilterSube;
     if (!changed && tDBG->Active())
         return true;
     tDBG->eFilterUser = user;
@@ -652,8 +668,8 @@ const QHash<QString, ColumnKind> &TFStdDev::listColumns()
     }
     // Before the first opening the catalog tells the columns of a plain table or view (read
     // once); a list over a query waits until it is open.
-    const QString table = tDBG->CommandText().isEmpty() ? tDBG->TableNameFind().toUpper()
-                                                        : QString();
+    const QString table
+        = tDBG->CommandText().isEmpty() ? tDBG->TableNameFind().toUpper() : QString();
     if (SqlDialect::isPlainName(table)) {
         for (const ColumnInfo &c : m_sdm.DB.columns(table))
             m_listColumns.insert(c.name.toUpper(), c.kind);
@@ -688,8 +704,8 @@ QString TFStdDev::dateCondition()
         return QString();
     const QString field = definition.dateField.toUpper();
     const ColumnKind kind = listColumns().value(field, ColumnKind::Date);
-    return ListConditions::DateCondition(m_sdm.DB.dialect(), field, kind, SDTP1->date(),
-                                         SDTP2->date());
+    return ListConditions::DateCondition(
+        m_sdm.DB.dialect(), field, kind, SDTP1->date(), SDTP2->date());
 }
 
 QString TFStdDev::branchCondition()
@@ -698,8 +714,8 @@ QString TFStdDev::branchCondition()
         return QString();
     // Chosen branches count only while the selector is shown; the user's own list always.
     const QString chosen = PSube->isVisibleTo(this) ? BESubeler->text() : QString();
-    return ListConditions::BranchCondition(m_sdm.DB.dialect(), m_branchField, chosen,
-                                           m_sdm.allowedBranches);
+    return ListConditions::BranchCondition(
+        m_sdm.DB.dialect(), m_branchField, chosen, m_sdm.allowedBranches);
 }
 
 void TFStdDev::SetBranchCodes(const QString &codes)
@@ -803,8 +819,7 @@ void TFStdDev::HideField(const QString &field)
     m_hidden.insert(field.toUpper());
 }
 
-void TFStdDev::SetFieldChoices(const QString &field,
-                               const QList<QPair<QString, QString>> &choices)
+void TFStdDev::SetFieldChoices(const QString &field, const QList<QPair<QString, QString>> &choices)
 {
     m_choices.insert(field.toUpper(), choices);
     if (auto *box = qobject_cast<QComboBox *>(Editor(field)))
@@ -825,8 +840,7 @@ void TFStdDev::applyLabels()
 void TFStdDev::refreshCounter()
 {
     const int count = tDBG->RecordCount();
-    const int pos = tDBG->State() == TDDSet::DataSetState::Insert ? count
-                                                                   : tDBG->CurrentRow() + 1;
+    const int pos = tDBG->State() == TDDSet::DataSetState::Insert ? count : tDBG->CurrentRow() + 1;
     mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(qMax(pos, 0)).arg(count));
 }
 
@@ -1092,9 +1106,9 @@ void TFStdDev::ASilExecute()
     if (rows.isEmpty())
         rows << tDBG->CurrentRow();
     std::sort(rows.begin(), rows.end(), std::greater<int>());
-    if (!m_sdm.AskYesNo(QString::number(rows.size()) + u' '
-                        + m_sdm.Translate(QStringLiteral(
-                            "Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+    if (!m_sdm.AskYesNo(
+            QString::number(rows.size()) + u' '
+            + m_sdm.Translate(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
         return;
     tDBG->SetShowErrors(false);
     for (int row : std::as_const(rows)) {
@@ -1182,7 +1196,8 @@ void TFStdDev::finishRecordMode(int result)
 void TFStdDev::AVazgecExecute()
 {
     if ((tDBG->Modified() || (CurrentPage() == RecordPage && editorsChanged()))
-        && !m_sdm.AskYesNo(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+        && !m_sdm.AskYesNo(
+            QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
         return;
     tDBG->Cancel();
     loadEditors();
@@ -1221,7 +1236,8 @@ void TFStdDev::AFilitreExecute()
 
 void TFStdDev::AFormTasKaydetExecute()
 {
-    if (m_sdm.ReadSetting(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"),
+    if (m_sdm.ReadSetting(QStringLiteral("Genel"),
+                          QStringLiteral("Form Tasarımını Kaydet Şifreli"),
                           QStringLiteral("0"))
             == QLatin1String("1")
         && !m_sdm.AskSystemPassword())
@@ -1260,7 +1276,8 @@ void TFStdDev::AShowSQLExecute()
 {
     QStringList lines;
     lines << tDBG->CommandText();
-    lines << (TDBD->Active() ? QStringLiteral("Detay : (Acık) ") : QStringLiteral("Detay : (Kapalı) "))
+    lines << (TDBD->Active() ? QStringLiteral("Detay : (Acık) ")
+                             : QStringLiteral("Detay : (Kapalı) "))
                  + TDBD->CommandText();
     lines << QStringLiteral("DB: ") + m_sdm.DatabaseName();
     m_sdm.ShowInfo(lines.join(u'\r'));
@@ -1346,8 +1363,9 @@ void TFStdDev::closeEvent(QCloseEvent *event)
     }
     if (openMode == 0 && tDBG->Active() && tDBG->State() != TDDSet::DataSetState::Browse
         && CurrentPage() == ListPage && !tDBG->Post())
-        m_sdm.ShowError(tDBG->LastError()
-                        + m_sdm.Translate(QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı.")));
+        m_sdm.ShowError(
+            tDBG->LastError()
+            + m_sdm.Translate(QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı.")));
     tDBG->Cancel();
     tDBG->Close();
     TDBD->Close();

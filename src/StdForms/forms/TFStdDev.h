@@ -57,7 +57,7 @@ public:
     // Open mode (0 list, 1 record, -1 new, 2 detail) and whether the opening was modal.
     int openMode = 0;
     bool modalOpen = false;
-    bool useDefinition = true; // false: a throw-away list without a FORMLAR row
+    bool useDefinition = true;  // false: a throw-away list without a FORMLAR row
     bool selectionMode = false; // picker: "Seç" returns the first field and closes
     static constexpr int selectResult = 99;
 
@@ -128,15 +128,14 @@ public:
             *ACogalt = nullptr, *ADetay = nullptr, *AYazdir = nullptr, *AListele = nullptr,
             *AFilitre = nullptr, *Kapat = nullptr, *AKaydet = nullptr, *AVazgec = nullptr,
             *AOnceki = nullptr, *ASonraki = nullptr, *AIlkKayit = nullptr, *ASonKayit = nullptr,
-            *AGor = nullptr, *AYetkiler = nullptr, *AKayitGecmisi = nullptr,
-            *ARaporlama = nullptr, *AExceleGonder = nullptr, *AHTMLGonder = nullptr,
-            *AXMLGonder = nullptr, *ATextGonder = nullptr, *AElExcel = nullptr,
-            *ADexcel = nullptr, *AFormTasKaydet = nullptr, *AKolonTasSifirla = nullptr,
-            *AOtoKolonGenis = nullptr, *ATumunuSec = nullptr, *ATumBirak = nullptr,
-            *AZorunlu = nullptr, *AFormDizayn = nullptr, *AFormSil = nullptr,
-            *AFormTasAc = nullptr, *AMenuTasarim = nullptr, *AShowSQL = nullptr,
-            *ADilTablo = nullptr, *ATurkish = nullptr, *AEnglish = nullptr, *AGerman = nullptr,
-            *ARussian = nullptr;
+            *AGor = nullptr, *AYetkiler = nullptr, *AKayitGecmisi = nullptr, *ARaporlama = nullptr,
+            *AExceleGonder = nullptr, *AHTMLGonder = nullptr, *AXMLGonder = nullptr,
+            *ATextGonder = nullptr, *AElExcel = nullptr, *ADexcel = nullptr,
+            *AFormTasKaydet = nullptr, *AKolonTasSifirla = nullptr, *AOtoKolonGenis = nullptr,
+            *ATumunuSec = nullptr, *ATumBirak = nullptr, *AZorunlu = nullptr,
+            *AFormDizayn = nullptr, *AFormSil = nullptr, *AFormTasAc = nullptr,
+            *AMenuTasarim = nullptr, *AShowSQL = nullptr, *ADilTablo = nullptr, *ATurkish = nullptr,
+            *AEnglish = nullptr, *AGerman = nullptr, *ARussian = nullptr;
 
     // Action handlers.
     virtual void AEkleExecute();
@@ -194,8 +193,8 @@ private:
     bool pickerHoldsDate(const QDateEdit *picker) const;
     QString dateCondition();
     QString branchCondition();
-    bool openList(const QString &user, const QString &top, const QString &order,
-                  const QString &branch);
+    bool
+    openList(const QString &user, const QString &top, const QString &order, const QString &branch);
 
     bool m_initialized = false;
     bool m_closing = false;

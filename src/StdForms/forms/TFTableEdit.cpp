@@ -38,8 +38,9 @@ TFTableEdit::TFTableEdit(TFSDM &sdm, QWidget *parent)
     layout->addWidget(DBG, 1);
 
     connect(CBTablo, &QComboBox::textActivated, this, &TFTableEdit::SelectTable);
-    connect(TabTablolar, &QTabBar::tabBarClicked, this,
-            [this](int index) { SelectTable(TabTablolar->tabText(index)); });
+    connect(TabTablolar, &QTabBar::tabBarClicked, this, [this](int index) {
+        SelectTable(TabTablolar->tabText(index));
+    });
 }
 
 bool TFTableEdit::unlock()

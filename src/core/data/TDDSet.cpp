@@ -623,8 +623,8 @@ void TDDSet::newRecord()
         const QString name = first.FieldName().toUpper();
         const qsizetype at = name.indexOf(QLatin1String("ID"));
         // An auto-increment id is numbered by the database, not here.
-        const bool plainInteger = isWholeNumberKind(first.DataType())
-                                  && first.DataType() != ColumnKind::AutoInc;
+        const bool plainInteger
+            = isWholeNumberKind(first.DataType()) && first.DataType() != ColumnKind::AutoInc;
         if (first.Kind() == TDDField::FieldKind::Data && at >= 0 && at == name.size() - 2
             && plainInteger)
             first.SetValue(NextRecordNumber());

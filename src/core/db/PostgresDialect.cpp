@@ -9,8 +9,8 @@ QString PostgresDialect::dateLiteral(const QDate &date) const
 
 QString PostgresDialect::dateTimeLiteral(const QDateTime &dateTime) const
 {
-    return QStringLiteral("TIMESTAMP '")
-           + dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+    return QStringLiteral("TIMESTAMP '") + dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+           + u'\'';
 }
 
 QString PostgresDialect::timeLiteral(const QTime &time) const
@@ -85,7 +85,8 @@ QStringList PostgresDialect::createTableSql(const TableDef &table) const
         QStringList cols;
         for (const QString &c : table.primaryKey)
             cols << quoteName(c);
-        defs << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table.name, cols.join(u','));
+        defs
+            << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table.name, cols.join(u','));
     }
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), defs.join(u','));
@@ -222,8 +223,10 @@ QString PostgresDialect::addPrimaryKeySql(const QString &table, const QStringLis
         .arg(quoteName(table), table, cols.join(u','));
 }
 
-QString PostgresDialect::addForeignKeySql(const QString &detail, const QString &name,
-                                          const QString &column, const QString &master,
+QString PostgresDialect::addForeignKeySql(const QString &detail,
+                                          const QString &name,
+                                          const QString &column,
+                                          const QString &master,
                                           const QString &masterKey) const
 {
     return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)")
@@ -249,8 +252,10 @@ QString PostgresDialect::replaceViewSql(const ViewDef &view) const
            + view.selectText;
 }
 
-QStringList PostgresDialect::createTriggerSql(const QString &name, const QString &table,
-                                              const QString &events, const QString &body) const
+QStringList PostgresDialect::createTriggerSql(const QString &name,
+                                              const QString &table,
+                                              const QString &events,
+                                              const QString &body) const
 {
     const QString function = name + QStringLiteral("_FN");
     return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "

@@ -20,8 +20,7 @@ public:
     QVariant dateValue(const QDate &date) const override;
     QVariant dateTimeValue(const QDateTime &dateTime) const override;
     QVariant timeValue(const QTime &time) const override;
-    QString likeIgnoreCase(const QString &expression,
-                           const QString &patternLiteral) const override;
+    QString likeIgnoreCase(const QString &expression, const QString &patternLiteral) const override;
 
     bool readsDatesAsText() const override { return false; }
     bool hasStatementTimeout() const override { return true; }
@@ -35,11 +34,16 @@ public:
     QStringList createTableSql(const TableDef &table) const override;
     QString alterColumnSql(const QString &table, const ColumnDef &column) const override;
     QString addPrimaryKeySql(const QString &table, const QStringList &columns) const override;
-    QString addForeignKeySql(const QString &detail, const QString &name, const QString &column,
-                             const QString &master, const QString &masterKey) const override;
+    QString addForeignKeySql(const QString &detail,
+                             const QString &name,
+                             const QString &column,
+                             const QString &master,
+                             const QString &masterKey) const override;
     QString dropForeignKeySql(const QString &detail, const QString &name) const override;
     QString foreignKeysQuery() const override;
-    QStringList createTriggerSql(const QString &name, const QString &table, const QString &events,
+    QStringList createTriggerSql(const QString &name,
+                                 const QString &table,
+                                 const QString &events,
                                  const QString &body) const override;
     QString triggerExistsQuery() const override;
     QString replaceViewSql(const ViewDef &view) const override;

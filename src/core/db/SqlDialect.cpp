@@ -89,18 +89,18 @@ ColumnKind SqlDialect::kindOfResultField(const QSqlField &field, int *size)
 bool SqlDialect::isReservedName(const QString &name)
 {
     static const QSet<QString> reserved = {
-        QStringLiteral("USER"),   QStringLiteral("TABLE"),  QStringLiteral("PLAN"),
-        QStringLiteral("NOT"),    QStringLiteral("ORDER"),  QStringLiteral("GROUP"),
-        QStringLiteral("DEFAULT"), QStringLiteral("CHECK"), QStringLiteral("COLUMN"),
-        QStringLiteral("FROM"),   QStringLiteral("WHERE"),  QStringLiteral("SELECT"),
-        QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("ALL"),
-        QStringLiteral("AND"),    QStringLiteral("OR"),     QStringLiteral("AS"),
-        QStringLiteral("IN"),     QStringLiteral("IS"),     QStringLiteral("NULL"),
-        QStringLiteral("ON"),     QStringLiteral("PRIMARY"), QStringLiteral("REFERENCES"),
-        QStringLiteral("UNIQUE"), QStringLiteral("WHEN"),   QStringLiteral("CASE"),
-        QStringLiteral("ELSE"),   QStringLiteral("END"),    QStringLiteral("THEN"),
-        QStringLiteral("TO"),     QStringLiteral("DESC"),   QStringLiteral("ASC"),
-        QStringLiteral("INDEX"),  QStringLiteral("KEY"),    QStringLiteral("VALUES"),
+        QStringLiteral("USER"),    QStringLiteral("TABLE"),   QStringLiteral("PLAN"),
+        QStringLiteral("NOT"),     QStringLiteral("ORDER"),   QStringLiteral("GROUP"),
+        QStringLiteral("DEFAULT"), QStringLiteral("CHECK"),   QStringLiteral("COLUMN"),
+        QStringLiteral("FROM"),    QStringLiteral("WHERE"),   QStringLiteral("SELECT"),
+        QStringLiteral("LIMIT"),   QStringLiteral("OFFSET"),  QStringLiteral("ALL"),
+        QStringLiteral("AND"),     QStringLiteral("OR"),      QStringLiteral("AS"),
+        QStringLiteral("IN"),      QStringLiteral("IS"),      QStringLiteral("NULL"),
+        QStringLiteral("ON"),      QStringLiteral("PRIMARY"), QStringLiteral("REFERENCES"),
+        QStringLiteral("UNIQUE"),  QStringLiteral("WHEN"),    QStringLiteral("CASE"),
+        QStringLiteral("ELSE"),    QStringLiteral("END"),     QStringLiteral("THEN"),
+        QStringLiteral("TO"),      QStringLiteral("DESC"),    QStringLiteral("ASC"),
+        QStringLiteral("INDEX"),   QStringLiteral("KEY"),     QStringLiteral("VALUES"),
     };
     return reserved.contains(name.toUpper());
 }
@@ -162,7 +162,9 @@ QTime SqlDialect::toTime(const QVariant &value)
     return t;
 }
 
-bool SqlDialect::storedValue(ColumnKind kind, int size, const QVariant &value,
+bool SqlDialect::storedValue(ColumnKind kind,
+                             int size,
+                             const QVariant &value,
                              QVariant *stored) const
 {
     *stored = QVariant();

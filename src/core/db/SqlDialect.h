@@ -4,10 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlField>
 #include <QString>
 #include <QStringList>
 #include <QTime>
-#include <QSqlField>
 #include <QVariant>
 
 // A column as the database's catalog describes it.
@@ -16,7 +16,7 @@ struct ColumnInfo
     QString name;         // upper case
     QString declaredType; // as the database reports it
     ColumnKind kind = ColumnKind::Text;
-    int size = 0;         // characters of a text column
+    int size = 0; // characters of a text column
     bool nullable = true;
 };
 
@@ -104,8 +104,10 @@ public:
     QString dropIndexSql(const QString &name) const;
     // SQLite takes no key after creation: it gets a unique index of the key's name instead.
     virtual QString addPrimaryKeySql(const QString &table, const QStringList &columns) const = 0;
-    virtual QString addForeignKeySql(const QString &detail, const QString &name,
-                                     const QString &column, const QString &master,
+    virtual QString addForeignKeySql(const QString &detail,
+                                     const QString &name,
+                                     const QString &column,
+                                     const QString &master,
                                      const QString &masterKey) const = 0;
     virtual QString dropForeignKeySql(const QString &detail, const QString &name) const = 0;
     // Replaces a view's text where the database can do it without dropping it first.
@@ -116,8 +118,10 @@ public:
     // A row trigger: events such as "DELETE" or "INSERT OR UPDATE", the body in the database's
     // own language (SQLite: the statements between BEGIN and END; PostgreSQL: the PL/pgSQL
     // block of its function). Drops an older trigger of the name first.
-    virtual QStringList createTriggerSql(const QString &name, const QString &table,
-                                         const QString &events, const QString &body) const = 0;
+    virtual QStringList createTriggerSql(const QString &name,
+                                         const QString &table,
+                                         const QString &events,
+                                         const QString &body) const = 0;
     // One row when the trigger exists; the upper-cased name is the one bound value.
     virtual QString triggerExistsQuery() const = 0;
     // A plain identifier: letters, digits and "_", not starting with a digit. Names that come

@@ -25,9 +25,8 @@ QVariant SqliteDialect::dateValue(const QDate &date) const
 
 QVariant SqliteDialect::dateTimeValue(const QDateTime &dateTime) const
 {
-    return dateTime.isValid()
-               ? QVariant(dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-               : QVariant(QMetaType(QMetaType::QString));
+    return dateTime.isValid() ? QVariant(dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                              : QVariant(QMetaType(QMetaType::QString));
 }
 
 QVariant SqliteDialect::timeValue(const QTime &time) const
@@ -90,10 +89,9 @@ QStringList SqliteDialect::createTableSql(const TableDef &table) const
     QStringList out;
     TableDef indexed = table;
     if (!table.primaryKey.isEmpty()) {
-        const bool keyIsAutoInc = autoInc && table.primaryKey.size() == 1
-                                  && table.primaryKey.first().compare(autoInc->name,
-                                                                      Qt::CaseInsensitive)
-                                         == 0;
+        const bool keyIsAutoInc
+            = autoInc && table.primaryKey.size() == 1
+              && table.primaryKey.first().compare(autoInc->name, Qt::CaseInsensitive) == 0;
         if (!autoInc) {
             QStringList cols;
             for (const QString &c : table.primaryKey)
@@ -101,9 +99,8 @@ QStringList SqliteDialect::createTableSql(const TableDef &table) const
             defs << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)")
                         .arg(table.name, cols.join(u','));
         } else if (!keyIsAutoInc) {
-            indexed.indexes.prepend(IndexDef{QStringLiteral("PK_") + table.name,
-                                             table.primaryKey,
-                                             true});
+            indexed.indexes.prepend(
+                IndexDef{QStringLiteral("PK_") + table.name, table.primaryKey, true});
         }
     }
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), defs.join(u','));
@@ -214,8 +211,8 @@ QString SqliteDialect::addPrimaryKeySql(const QString &table, const QStringList 
     return createIndexSql(table, IndexDef{QStringLiteral("PK_") + table, columns, true});
 }
 
-QString SqliteDialect::addForeignKeySql(const QString &, const QString &, const QString &,
-                                        const QString &, const QString &) const
+QString SqliteDialect::addForeignKeySql(
+    const QString &, const QString &, const QString &, const QString &, const QString &) const
 {
     return {}; // only with CREATE TABLE
 }
@@ -230,8 +227,10 @@ QString SqliteDialect::foreignKeysQuery() const
     return QStringLiteral("SELECT UPPER(\"table\") FROM pragma_foreign_key_list(?)");
 }
 
-QStringList SqliteDialect::createTriggerSql(const QString &name, const QString &table,
-                                            const QString &events, const QString &body) const
+QStringList SqliteDialect::createTriggerSql(const QString &name,
+                                            const QString &table,
+                                            const QString &events,
+                                            const QString &body) const
 {
     return {QStringLiteral("DROP TRIGGER IF EXISTS ") + name,
             QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW BEGIN %4 END")

@@ -178,11 +178,22 @@ bool TVelmoraDB::configureSqlite(QString *error)
     }
     sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
     m_sqlite = std::make_unique<SqliteExtras>();
-    if (sqlite3_create_collation_v2(raw, SqliteDialect::collationName, SQLITE_UTF16,
-                                    &m_sqlite->collator, compareTurkishNoCase, nullptr)
+    if (sqlite3_create_collation_v2(raw,
+                                    SqliteDialect::collationName,
+                                    SQLITE_UTF16,
+                                    &m_sqlite->collator,
+                                    compareTurkishNoCase,
+                                    nullptr)
             != SQLITE_OK
-        || sqlite3_create_function_v2(raw, "TRLIKE", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
-                                      nullptr, trLikeFunction, nullptr, nullptr, nullptr)
+        || sqlite3_create_function_v2(raw,
+                                      "TRLIKE",
+                                      2,
+                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                      nullptr,
+                                      trLikeFunction,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr)
                != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(raw));
         return false;

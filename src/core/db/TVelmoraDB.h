@@ -15,11 +15,11 @@
 struct ConnectionParams
 {
     SqlDialect::Kind kind = SqlDialect::Kind::File;
-    QString fileName;     // file database: absolute path
-    QString host;         // server: name, address or socket folder
-    int port = 0;         // 0: the default port
+    QString fileName; // file database: absolute path
+    QString host;     // server: name, address or socket folder
+    int port = 0;     // 0: the default port
     QString user;
-    QString password;     // empty: the server's password file or peer login
+    QString password; // empty: the server's password file or peer login
     QString databaseName;
 
     // The text shown to the user: the file, or user@host/database. Never the password.
@@ -73,7 +73,10 @@ public:
     // Statements sent since the connection was made; tests read it.
     quint64 statementCount() const { return m_statementCount; }
     // Called with the text of every statement before it is sent.
-    void setWillExecute(std::function<void(const QString &)> hook) { m_willExecute = std::move(hook); }
+    void setWillExecute(std::function<void(const QString &)> hook)
+    {
+        m_willExecute = std::move(hook);
+    }
 
 private:
     bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error);

@@ -7,7 +7,8 @@ CheckToggleDelegate::CheckToggleDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 {}
 
-bool CheckToggleDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+bool CheckToggleDelegate::editorEvent(QEvent *event,
+                                      QAbstractItemModel *model,
                                       const QStyleOptionViewItem &option,
                                       const QModelIndex &index)
 {

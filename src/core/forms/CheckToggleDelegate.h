@@ -16,6 +16,8 @@ signals:
     void toggleRequested(const QModelIndex &index);
 
 protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+    bool editorEvent(QEvent *event,
+                     QAbstractItemModel *model,
+                     const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 };

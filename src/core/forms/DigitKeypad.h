@@ -11,5 +11,7 @@ class QWidget;
 // The touch keypad of the code prompts: "1" to "9", "0", "00" (objectNames "Btn1" ... "Btn00")
 // and the clear key "BtnSil", in a grid of three columns. The keys take no focus, so the field
 // being typed into keeps it. Returns the clear key; the caller connects it.
-QPushButton *AddDigitKeypad(QWidget *owner, QGridLayout *keys, const QString &clearCaption,
+QPushButton *AddDigitKeypad(QWidget *owner,
+                            QGridLayout *keys,
+                            const QString &clearCaption,
                             const std::function<void(const QString &digits)> &onDigits);

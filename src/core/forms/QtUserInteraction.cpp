@@ -5,15 +5,15 @@
 #include "TFSDM.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QColor>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 static QWidget *activeParent()
@@ -46,7 +46,9 @@ void QtUserInteraction::showMessage(MessageKind kind, const QString &text)
     }
 }
 
-bool QtUserInteraction::posMessage(const QString &text, bool showCancel, int fontSize,
+bool QtUserInteraction::posMessage(const QString &text,
+                                   bool showCancel,
+                                   int fontSize,
                                    const QString &colour)
 {
     // The large message of the POS screens, readable from a step away from a touch screen.
@@ -72,8 +74,8 @@ bool QtUserInteraction::posMessage(const QString &text, bool showCancel, int fon
     ok->setObjectName(QStringLiteral("BtnTamam"));
     ok->setDefault(true);
     if (showCancel) {
-        QPushButton *cancel = buttons->addButton(QStringLiteral("&Vazgeç"),
-                                                 QDialogButtonBox::RejectRole);
+        QPushButton *cancel
+            = buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("BtnVazgec"));
     }
     buttons->setCenterButtons(true);
@@ -85,14 +87,19 @@ bool QtUserInteraction::posMessage(const QString &text, bool showCancel, int fon
 
 bool QtUserInteraction::askYesNo(const QString &text)
 {
-    return QMessageBox::question(activeParent(), TFSDM::applicationTitle, boxText(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return QMessageBox::question(activeParent(),
+                                 TFSDM::applicationTitle,
+                                 boxText(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 UserInteraction::Answer QtUserInteraction::askYesNoCancel(const QString &text)
 {
-    const auto b = QMessageBox::question(activeParent(), TFSDM::applicationTitle, boxText(text),
+    const auto b = QMessageBox::question(activeParent(),
+                                         TFSDM::applicationTitle,
+                                         boxText(text),
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                          QMessageBox::Cancel);
     if (b == QMessageBox::Yes)
@@ -105,15 +112,14 @@ UserInteraction::Answer QtUserInteraction::askYesNoCancel(const QString &text)
 bool QtUserInteraction::inputText(const QString &caption, const QString &prompt, QString *value)
 {
     bool ok = false;
-    const QString v = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Normal,
-                                            *value, &ok);
+    const QString v
+        = QInputDialog::getText(activeParent(), caption, prompt, QLineEdit::Normal, *value, &ok);
     if (ok)
         *value = v;
     return ok;
 }
 
-bool QtUserInteraction::inputPassword(const QString &caption, const QString &prompt,
-                                      QString *value)
+bool QtUserInteraction::inputPassword(const QString &caption, const QString &prompt, QString *value)
 {
     // The program's own password dialog: hidden entry, nothing of it kept.
     return TFSifreGir::Ask(activeParent(), caption, prompt, value);
@@ -122,12 +128,13 @@ bool QtUserInteraction::inputPassword(const QString &caption, const QString &pro
 int QtUserInteraction::pickFromList(const QString &caption, const QStringList &items, int current)
 {
     bool ok = false;
-    const QString v = QInputDialog::getItem(activeParent(), caption, caption, items,
-                                            qMax(0, current), false, &ok);
+    const QString v = QInputDialog::getItem(
+        activeParent(), caption, caption, items, qMax(0, current), false, &ok);
     return ok ? int(items.indexOf(v)) : -1;
 }
 
-bool QtUserInteraction::pickChecked(const QString &caption, const QStringList &items,
+bool QtUserInteraction::pickChecked(const QString &caption,
+                                    const QStringList &items,
                                     QList<bool> *checked)
 {
     QDialog dialog(activeParent());

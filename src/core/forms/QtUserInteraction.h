@@ -18,10 +18,10 @@ public:
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
     bool inputPassword(const QString &caption, const QString &prompt, QString *value) override;
     int pickFromList(const QString &caption, const QStringList &items, int current) override;
-    bool pickChecked(const QString &caption, const QStringList &items,
-                     QList<bool> *checked) override;
-    bool posMessage(const QString &text, bool showCancel, int fontSize,
-                    const QString &colour) override;
+    bool
+    pickChecked(const QString &caption, const QStringList &items, QList<bool> *checked) override;
+    bool
+    posMessage(const QString &text, bool showCancel, int fontSize, const QString &colour) override;
     void setStatus(int panel, const QString &text) override;
     void setBusy(bool busy) override;
 

@@ -33,8 +33,8 @@ void RightsGrid::ShowRightsOf(const QString &code)
     m_code = code.trimmed();
     tRights->Cancel();
     tRights->Close();
-    tRights->eFilter = m_code.isEmpty() ? QStringLiteral("1=0")
-                                        : QStringLiteral("KODU=") + QuotedSql(m_code);
+    tRights->eFilter
+        = m_code.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("KODU=") + QuotedSql(m_code);
     tRights->SetCommandText(QString());
     tRights->Open();
     UserMaintenance::LabelRightsFields(*tRights);

@@ -110,8 +110,8 @@ TFDYSec::TFDYSec(TFSDM &sdm, QWidget *parent)
     PageControl->setCurrentIndex(kind);
     if (kind == DatabaseSelection::ServerKind && !EServer->text().trimmed().isEmpty()) {
         QStringList names;
-        if (m_selection.ListServerDatabases(EServer->text(), EUser->text(), EPassword->text(),
-                                            &names))
+        if (m_selection.ListServerDatabases(
+                EServer->text(), EUser->text(), EPassword->text(), &names))
             ShowDatabases(names, m_selection.StoredDatabaseName());
     }
 }
@@ -165,8 +165,8 @@ void TFDYSec::BtnSecClick()
     } else if (FileList->currentItem()) {
         choice = FileList->currentItem()->text();
     }
-    if (m_selection.Choose(kind, EServer->text(), EUser->text(), EPassword->text(), choice,
-                           m_listLoaded)
+    if (m_selection.Choose(
+            kind, EServer->text(), EUser->text(), EPassword->text(), choice, m_listLoaded)
         && m_sdm.connection.configured)
         accept();
 }

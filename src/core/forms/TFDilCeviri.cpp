@@ -16,10 +16,15 @@ TFDilCeviri::TFDilCeviri(TFSDM &sdm, QWidget *parent)
     setWindowTitle(QStringLiteral("Dil Çeviri Tablosu"));
     tDBG->eTableName = QStringLiteral("LANGCAPT");
     tDBG->eOrder = QStringLiteral("FORMNAME,COMPNAME");
-    const QList<QPair<const char *, const char *>> labels = {
-        {"LANGID", "LangID"},     {"FORMNAME", "Form Name"}, {"COMPNAME", "Comp Name"},
-        {"CAPTION", "Caption"},   {"LANG1", "English"},      {"LANG2", "German"},
-        {"LANG3", "Russian"},     {"LANG4", "Ek Dil 1"},     {"LANG5", "Ek Dil 2"}};
+    const QList<QPair<const char *, const char *>> labels = {{"LANGID", "LangID"},
+                                                             {"FORMNAME", "Form Name"},
+                                                             {"COMPNAME", "Comp Name"},
+                                                             {"CAPTION", "Caption"},
+                                                             {"LANG1", "English"},
+                                                             {"LANG2", "German"},
+                                                             {"LANG3", "Russian"},
+                                                             {"LANG4", "Ek Dil 1"},
+                                                             {"LANG5", "Ek Dil 2"}};
     for (const auto &l : labels)
         SetFieldLabel(QString::fromLatin1(l.first), QString::fromUtf8(l.second));
     MnTumAlanlar = MenuForm->addAction(QStringLiteral("Tüm Alanları Ekle"));
@@ -46,7 +51,10 @@ void TFDilCeviri::ADetayExecute()
                      + QStringLiteral(" WHERE CAPTION=") + QuotedSql(caption));
     }
     GridFilter filter;
-    filter.criteria << GridFilter::Criterion{QStringLiteral("CAPTION"), ColumnKind::Text,
-                                             GridFilter::Operator::Equal, caption, QVariant()};
+    filter.criteria << GridFilter::Criterion{QStringLiteral("CAPTION"),
+                                             ColumnKind::Text,
+                                             GridFilter::Operator::Equal,
+                                             caption,
+                                             QVariant()};
     SetGridFilter(filter);
 }

@@ -28,7 +28,9 @@ TFGYetki::TFGYetki(TFSDM &sdm, QWidget *parent)
     connect(EdKod, &QLineEdit::returnPressed, this, &TFGYetki::BtnOkClick);
 
     auto *keys = new QGridLayout;
-    BtnSil = AddDigitKeypad(this, keys, sdm.Translate(QStringLiteral("Sil")),
+    BtnSil = AddDigitKeypad(this,
+                            keys,
+                            sdm.Translate(QStringLiteral("Sil")),
                             [this](const QString &d) { DigitClick(d); });
     connect(BtnSil, &QPushButton::clicked, EdKod, &QLineEdit::clear);
     layout->addLayout(keys);

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 TFKasiyerSifre::TFKasiyerSifre(const QString &operation,
-                               std::function<bool(const QString &)> accept, QWidget *parent)
+                               std::function<bool(const QString &)> accept,
+                               QWidget *parent)
     : QDialog(parent)
     , m_accept(std::move(accept))
 {

@@ -15,7 +15,8 @@ class TFKasiyerSifre : public QDialog
 {
     Q_OBJECT
 public:
-    TFKasiyerSifre(const QString &operation, std::function<bool(const QString &)> accept,
+    TFKasiyerSifre(const QString &operation,
+                   std::function<bool(const QString &)> accept,
                    QWidget *parent = nullptr);
 
     QLabel *LblMesaj = nullptr;

@@ -16,10 +16,15 @@ TFLog::TFLog(TFSDM &sdm, QWidget *parent)
     tDBG->eTableName = QStringLiteral("LOGLISTESI");
     tDBG->eOrder = QStringLiteral("TARIH DESC,SAAT DESC");
     tDBG->eAllowedUpdateKinds = {};
-    const QList<QPair<const char *, const char *>> labels = {
-        {"LOGID", "Log No"},        {"TARIH", "Tarih"},     {"SAAT", "Saat"},
-        {"KULLANICI", "Kullanıcı"}, {"ISLEM", "İşlem"},     {"TABLOADI", "Table"},
-        {"ICERIK1", "İçerik"},      {"KAYITNO", "Kayıt No"}, {"DEGISIKLIK", "Değişiklik"}};
+    const QList<QPair<const char *, const char *>> labels = {{"LOGID", "Log No"},
+                                                             {"TARIH", "Tarih"},
+                                                             {"SAAT", "Saat"},
+                                                             {"KULLANICI", "Kullanıcı"},
+                                                             {"ISLEM", "İşlem"},
+                                                             {"TABLOADI", "Table"},
+                                                             {"ICERIK1", "İçerik"},
+                                                             {"KAYITNO", "Kayıt No"},
+                                                             {"DEGISIKLIK", "Değişiklik"}};
     for (const auto &l : labels)
         SetFieldLabel(QString::fromLatin1(l.first), QString::fromUtf8(l.second));
 
@@ -31,9 +36,8 @@ TFLog::TFLog(TFSDM &sdm, QWidget *parent)
     MnSqlTasarim->setObjectName(QStringLiteral("MnSqlTasarim"));
     // The report designer comes with the reports; until then the command waits switched off.
     MnSqlTasarim->setEnabled(false);
-    m_commands.askNamedPassword = [&sdm](const QString &name) {
-        return sdm.AskNamedPassword(name);
-    };
+    m_commands.askNamedPassword
+        = [&sdm](const QString &name) { return sdm.AskNamedPassword(name); };
     connect(MnGeriAl, &QAction::triggered, this, &TFLog::MnGeriAlClick);
     connect(MnSqlTasarim, &QAction::triggered, this, &TFLog::MnSqlTasarimClick);
 }

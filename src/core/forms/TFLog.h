@@ -12,8 +12,8 @@ class TFLog : public TFStdDev
 public:
     explicit TFLog(TFSDM &sdm, QWidget *parent = nullptr);
 
-    QAction *MnGeriAl = nullptr;      // "Silinen Kayıdı Geri Al"
-    QAction *MnSqlTasarim = nullptr;  // "SQL Rapor Tasarıma Gönder"
+    QAction *MnGeriAl = nullptr;     // "Silinen Kayıdı Geri Al"
+    QAction *MnSqlTasarim = nullptr; // "SQL Rapor Tasarıma Gönder"
 
     void MnGeriAlClick();
     void MnSqlTasarimClick();

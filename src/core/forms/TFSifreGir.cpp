@@ -25,8 +25,7 @@ TFSifreGir::TFSifreGir(QWidget *parent)
     connect(BtnTamam, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool TFSifreGir::Ask(QWidget *parent, const QString &title, const QString &prompt,
-                     QString *value)
+bool TFSifreGir::Ask(QWidget *parent, const QString &title, const QString &prompt, QString *value)
 {
     TFSifreGir dialog(parent);
     if (!title.isEmpty())

@@ -48,7 +48,9 @@ TFTSLogin::TFTSLogin(TFSDM &sdm, bool departmentChange, QWidget *parent)
     layout->addWidget(LblMesaj);
 
     auto *keys = new QGridLayout;
-    BtnSil = AddDigitKeypad(this, keys, sdm.Translate(QStringLiteral("Sil")),
+    BtnSil = AddDigitKeypad(this,
+                            keys,
+                            sdm.Translate(QStringLiteral("Sil")),
                             [this](const QString &d) { DigitClick(d); });
     layout->addLayout(keys);
 
@@ -59,8 +61,8 @@ TFTSLogin::TFTSLogin(TFSDM &sdm, bool departmentChange, QWidget *parent)
     BtnTamam->setObjectName(QStringLiteral("BtnTamam"));
     BtnVazgec = new QPushButton(sdm.Translate(QStringLiteral("&Vazgeç")), this);
     BtnVazgec->setObjectName(QStringLiteral("BtnVazgec"));
-    BtnTanimlar = new QPushButton(sdm.Translate(QStringLiteral("Salon Masa ve Garson Tanımları")),
-                                  this);
+    BtnTanimlar
+        = new QPushButton(sdm.Translate(QStringLiteral("Salon Masa ve Garson Tanımları")), this);
     BtnTanimlar->setObjectName(QStringLiteral("BtnTanimlar"));
     for (QPushButton *b : {BtnLogin, BtnTamam, BtnVazgec, BtnTanimlar}) {
         b->setAutoDefault(false);
@@ -96,8 +98,8 @@ void TFTSLogin::showEvent(QShowEvent *event)
 void TFTSLogin::Begin()
 {
     m_login.Begin();
-    const QString picture = m_sdm.ReadSetting(QStringLiteral("Login"),
-                                              QStringLiteral("Giris Resmi"), QString());
+    const QString picture
+        = m_sdm.ReadSetting(QStringLiteral("Login"), QStringLiteral("Giris Resmi"), QString());
     if (!picture.isEmpty()) {
         const QPixmap pixmap(m_sdm.station.path(picture));
         if (!pixmap.isNull())
@@ -180,8 +182,8 @@ void TFTSLogin::BtnDepartmanSecClick()
     QStringList names;
     for (int i = 0; i < Departman->count(); ++i)
         names << Departman->itemText(i);
-    const int picked = m_sdm.ui.pickFromList(m_sdm.Translate(QStringLiteral("Departman Seç")),
-                                             names, Departman->currentIndex());
+    const int picked = m_sdm.ui.pickFromList(
+        m_sdm.Translate(QStringLiteral("Departman Seç")), names, Departman->currentIndex());
     if (picked >= 0)
         Departman->setCurrentIndex(picked);
 }

@@ -35,9 +35,20 @@ TFUser::TFUser(TFSDM &sdm, QWidget *parent)
     SetFieldLabel(QStringLiteral("YGRUBU"), QStringLiteral("Grup Kartı"));
     // The password column stays out of sight: it holds a hash, and a typed value would be kept
     // as it is. BtnSifre sets a new one.
-    for (const char *f : {"SIFRESI", "USERID", "DEPOID", "ONBURO", "STOK", "SANTRAL",
-                          "POS", "WINTOM", "MUHASEBE", "PERSONEL", "KRM", "KRMGIRISIZNI",
-                          "RAPORLAR", "SATINALMA"})
+    for (const char *f : {"SIFRESI",
+                          "USERID",
+                          "DEPOID",
+                          "ONBURO",
+                          "STOK",
+                          "SANTRAL",
+                          "POS",
+                          "WINTOM",
+                          "MUHASEBE",
+                          "PERSONEL",
+                          "KRM",
+                          "KRMGIRISIZNI",
+                          "RAPORLAR",
+                          "SATINALMA"})
         HideField(QString::fromLatin1(f));
 
     QList<QPair<QString, QString>> levels;
@@ -45,8 +56,15 @@ TFUser::TFUser(TFSDM &sdm, QWidget *parent)
         levels << qMakePair(QString::number(i), QString::number(i));
     SetFieldChoices(QStringLiteral("YETKISI"), levels);
     QList<QPair<QString, QString>> languages{{QString(), QString()}};
-    for (const char *l : {"TURKISH", "ENGLISH", "GERMAN", "FRENCH", "RUSSIAN", "ARABIC", "OTHER1",
-                          "OTHER2", "OTHER3"})
+    for (const char *l : {"TURKISH",
+                          "ENGLISH",
+                          "GERMAN",
+                          "FRENCH",
+                          "RUSSIAN",
+                          "ARABIC",
+                          "OTHER1",
+                          "OTHER2",
+                          "OTHER3"})
         languages << qMakePair(QString::fromLatin1(l), QString::fromLatin1(l));
     SetFieldChoices(QStringLiteral("DIL"), languages);
     RefreshGroupChoices();
@@ -107,7 +125,8 @@ void TFUser::BtnSifreClick()
     QString first;
     QString second;
     if (!m_sdm.ui.inputPassword(m_sdm.Translate(QStringLiteral("Yeni Şifre")),
-                                m_sdm.Translate(QStringLiteral("Yeni Şifreyi Giriniz.")), &first))
+                                m_sdm.Translate(QStringLiteral("Yeni Şifreyi Giriniz.")),
+                                &first))
         return;
     if (!m_sdm.ui.inputPassword(m_sdm.Translate(QStringLiteral("Yeni Şifre")),
                                 m_sdm.Translate(QStringLiteral("Yeni Şifreyi Tekrar Giriniz.")),

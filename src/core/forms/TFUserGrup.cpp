@@ -30,8 +30,8 @@ TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
     SetFieldLabel(QStringLiteral("KRMGIRISIZNI"), QStringLiteral("KRM Giriş İzni"));
     SetFieldLabel(QStringLiteral("RAPORLAR"), QStringLiteral("Raporlar"));
     SetFieldLabel(QStringLiteral("SATINALMA"), QStringLiteral("Satınalma"));
-    for (const char *f : {"SIFRESI", "GOREVI", "DEPT", "DIL", "GRUBU", "SKODU", "SUBEID",
-                          "DEPOID", "USERID"})
+    for (const char *f :
+         {"SIFRESI", "GOREVI", "DEPT", "DIL", "GRUBU", "SKODU", "SUBEID", "DEPOID", "USERID"})
         HideField(QString::fromLatin1(f));
     QList<QPair<QString, QString>> levels;
     for (int i = 0; i <= 7; ++i)
@@ -66,8 +66,8 @@ void TFUserGrup::setAllRights(bool granted)
     TDDSet &set = *DBUserD->tRights;
     if (set.IsEmpty())
         return;
-    const int row = DBUserD->currentIndex().isValid() ? DBUserD->currentIndex().row()
-                                                      : set.CurrentRow();
+    const int row
+        = DBUserD->currentIndex().isValid() ? DBUserD->currentIndex().row() : set.CurrentRow();
     if (!set.SetCurrentRow(row))
         return;
     if (m_users.SetAllRights(set, granted))

@@ -24,12 +24,12 @@ TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &caption, QWidget *parent)
     useDefinition = false;
     tDBG->eTableName = QStringLiteral("USERD");
     if (!m_caption.isEmpty())
-        tDBG->eFilter = QStringLiteral("(FORM=") + QuotedSql(m_caption) + QStringLiteral(" OR FORM=")
+        tDBG->eFilter = QStringLiteral("(FORM=") + QuotedSql(m_caption)
+                        + QStringLiteral(" OR FORM=")
                         + QuotedSql(m_caption + QStringLiteral(" Menu")) + u')';
     tDBG->eOrder = QStringLiteral("KODU,FORM");
-    tDBG->OnNewRecord = [this](TDDSet &set) {
-        set.FieldByName(QStringLiteral("FORM")).SetValue(m_caption);
-    };
+    tDBG->OnNewRecord
+        = [this](TDDSet &set) { set.FieldByName(QStringLiteral("FORM")).SetValue(m_caption); };
     SetFieldLabel(QStringLiteral("KODU"), QStringLiteral("Kodu"));
     SetFieldLabel(QStringLiteral("FORM"), QStringLiteral("Form"));
     SetFieldLabel(QStringLiteral("LISTE"), QStringLiteral("Liste"));
@@ -65,8 +65,7 @@ TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &caption, QWidget *parent)
     connect(MnGruplariEkle, &QAction::triggered, this, &TFYetkiT::MnGruplariEkleClick);
     connect(MnTumYetkileriVer, &QAction::triggered, this, &TFYetkiT::MnTumYetkileriVerClick);
     connect(MnTumYetkileriAl, &QAction::triggered, this, &TFYetkiT::MnTumYetkileriAlClick);
-    connect(MnKullaniciTanimlari, &QAction::triggered, this,
-            &TFYetkiT::MnKullaniciTanimlariClick);
+    connect(MnKullaniciTanimlari, &QAction::triggered, this, &TFYetkiT::MnKullaniciTanimlariClick);
 
     toggler = new CheckToggleDelegate(DBG);
     DBG->setItemDelegate(toggler);
@@ -113,7 +112,8 @@ void TFYetkiT::MnKullanicilariEkleClick()
 {
     if ((m_sdm.securityActive && !rights.add) || m_caption.isEmpty())
         return;
-    if (!m_sdm.AskYesNo(QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")))
+    if (!m_sdm.AskYesNo(
+            QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")))
         return;
     if (tDBG->CheckBrowseMode() && m_users.AddMissingUsers(m_caption))
         tDBG->Reopen();

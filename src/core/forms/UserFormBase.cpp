@@ -35,10 +35,10 @@ void UserFormBase::showRightsOfCurrent()
 {
     if (!DBUserD)
         return;
-    const bool saved = tDBG->Active() && !tDBG->IsEmpty()
-                       && tDBG->State() != TDDSet::DataSetState::Insert;
-    const QString code = saved ? tDBG->FieldByName(QStringLiteral("KODU")).OldValue().toString()
-                               : QString();
+    const bool saved
+        = tDBG->Active() && !tDBG->IsEmpty() && tDBG->State() != TDDSet::DataSetState::Insert;
+    const QString code
+        = saved ? tDBG->FieldByName(QStringLiteral("KODU")).OldValue().toString() : QString();
     if (code != DBUserD->Code() || !DBUserD->tRights->Active())
         DBUserD->ShowRightsOf(code);
     DBUserD->allowToggle = !m_sdm.securityActive || rights.change;
@@ -53,7 +53,8 @@ void UserFormBase::ASilExecute()
         rows << i.row();
     QString error;
     if (!m_users.DeleteUsers(*tDBG, rows, &error) && !error.isEmpty())
-        m_sdm.ShowError(RecordRules::DeleteFailureMessage(m_sdm.DB, tDBG->UpdateTableName(), error));
+        m_sdm.ShowError(
+            RecordRules::DeleteFailureMessage(m_sdm.DB, tDBG->UpdateTableName(), error));
     if (CurrentPage() == RecordPage)
         ShowPage(ListPage);
     showRightsOfCurrent();

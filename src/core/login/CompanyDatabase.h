@@ -23,8 +23,8 @@ public:
     static bool IsValidCompanyCode(const QString &code);
     // Puts the company code and the data folder in place of OTELADI and DATADIR in one pass,
     // so text put in is never searched again.
-    static QString ReplacePlaceholders(const QString &line, const QString &company,
-                                       const QString &dataFolder);
+    static QString
+    ReplacePlaceholders(const QString &line, const QString &company, const QString &dataFolder);
     // Runs a script batch by batch: a line whose trimmed text is GO ends a batch. Lines after
     // the last GO are not run. Stops at the first failing batch (false, its error).
     static bool RunBatchScript(const QStringList &lines,

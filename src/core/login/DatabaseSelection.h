@@ -20,11 +20,17 @@ public:
     QString StoredDatabaseName();
     QStringList FileDatabases() const;
     // Lists the databases of a server; false with the message shown.
-    bool ListServerDatabases(const QString &server, const QString &user,
-                             const QString &password, QStringList *names);
+    bool ListServerDatabases(const QString &server,
+                             const QString &user,
+                             const QString &password,
+                             QStringList *names);
     // "&Seç": asks, writes the choice to Database.Ini and opens it. True when done.
-    bool Choose(int kind, const QString &server, const QString &user, const QString &password,
-                const QString &choice, bool listLoaded);
+    bool Choose(int kind,
+                const QString &server,
+                const QString &user,
+                const QString &password,
+                const QString &choice,
+                bool listLoaded);
     // "Yeni Şirket Kur": a new company database on the server, then opened. True when done.
     bool CreateCompany(const QString &server, const QString &user, const QString &password);
 

@@ -26,8 +26,8 @@ QString PosLogin::CleanCard(const QString &card)
     QString cleaned = card;
     for (const QString &key : {QStringLiteral(" 1. Temizlenecek Karakter"),
                                QStringLiteral(" 2. Temizlenecek Karakter")}) {
-        const QString text = m_sdm.ReadStationSetting(QStringLiteral("Kart Okuyucu"), key,
-                                                      QString());
+        const QString text
+            = m_sdm.ReadStationSetting(QStringLiteral("Kart Okuyucu"), key, QString());
         if (!text.isEmpty())
             cleaned.remove(text);
     }
@@ -37,8 +37,8 @@ QString PosLogin::CleanCard(const QString &card)
 QStringList PosLogin::PosDepartments()
 {
     QStringList codes;
-    QSqlQuery q = m_sdm.DB.query(QStringLiteral(
-        "SELECT KODU FROM DEPART WHERE TUR='B' AND ISLEMTURU>0 ORDER BY KODU"));
+    QSqlQuery q = m_sdm.DB.query(
+        QStringLiteral("SELECT KODU FROM DEPART WHERE TUR='B' AND ISLEMTURU>0 ORDER BY KODU"));
     while (q.isActive() && q.next())
         codes << q.value(0).toString();
     return codes;
@@ -56,12 +56,10 @@ QList<PosLogin::Department> PosLogin::AllDepartments()
 void PosLogin::ReadStationDepartments()
 {
     const QStringList pos = PosDepartments();
-    stationAllowedList = m_sdm.ReadSetting(m_sdm.stationName,
-                                           QStringLiteral("POS un Calısabildigi Departmanlar"),
-                                           pos.join(u','));
-    autoDepartment = m_sdm.ReadSetting(m_sdm.stationName,
-                                       QStringLiteral("POS un Otomatik Acilan Departman Kodu"),
-                                       pos.value(0));
+    stationAllowedList = m_sdm.ReadSetting(
+        m_sdm.stationName, QStringLiteral("POS un Calısabildigi Departmanlar"), pos.join(u','));
+    autoDepartment = m_sdm.ReadSetting(
+        m_sdm.stationName, QStringLiteral("POS un Otomatik Acilan Departman Kodu"), pos.value(0));
 }
 
 bool PosLogin::ListHolds(const QString &list, const QString &code)
@@ -91,8 +89,7 @@ void PosLogin::EnsureDefaultWaiter()
 {
     // Nobody could log in without a waiter who has a card or code (the sample waiters of a
     // new database have none), so that case counts as an empty table too.
-    if (m_sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE<>''")).toInt()
-        > 0)
+    if (m_sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE<>''")).toInt() > 0)
         return;
     // The first code comes from a setting, never from the program; it must be changed at the
     // first login.
@@ -105,15 +102,14 @@ void PosLogin::EnsureDefaultWaiter()
                                     + QuotedSql(defaultWaiterCode))
                             .toInt()
                         > 0;
-    const bool ok = exists
-                        ? m_sdm.RunSql(QStringLiteral("UPDATE GARSON SET GSIFRE=")
-                                       + QuotedSql(hashed) + QStringLiteral(" WHERE GKODU=")
-                                       + QuotedSql(defaultWaiterCode))
-                        : m_sdm.RunSql(
-                            QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GYETKI,GSIFRE,GGRUPID) "
-                                           "VALUES (")
-                            + QuotedSql(defaultWaiterCode) + QStringLiteral(",'STANDART GARSON',7,")
-                            + QuotedSql(hashed) + QStringLiteral(",0)"));
+    const bool ok
+        = exists ? m_sdm.RunSql(QStringLiteral("UPDATE GARSON SET GSIFRE=") + QuotedSql(hashed)
+                                + QStringLiteral(" WHERE GKODU=") + QuotedSql(defaultWaiterCode))
+                 : m_sdm.RunSql(
+                     QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GYETKI,GSIFRE,GGRUPID) "
+                                    "VALUES (")
+                     + QuotedSql(defaultWaiterCode) + QStringLiteral(",'STANDART GARSON',7,")
+                     + QuotedSql(hashed) + QStringLiteral(",0)"));
     if (ok)
         m_sdm.WriteSetting(defaultPasswordSection, mustChangeKey, QStringLiteral("1"));
 }
@@ -149,10 +145,10 @@ PosLogin::CardResult PosLogin::ConfirmCard(const QString &card, bool departmentC
     }
     result.accepted = true;
     result.departments = AllowedDepartments(waiter);
-    const bool waiterMay = waiter.departments.trimmed().isEmpty()
-                           || ListHolds(waiter.departments, autoDepartment);
-    const bool stationMay = stationAllowedList.trimmed().isEmpty()
-                            || ListHolds(stationAllowedList, autoDepartment);
+    const bool waiterMay
+        = waiter.departments.trimmed().isEmpty() || ListHolds(waiter.departments, autoDepartment);
+    const bool stationMay
+        = stationAllowedList.trimmed().isEmpty() || ListHolds(stationAllowedList, autoDepartment);
     if (!autoDepartment.isEmpty() && waiterMay && stationMay) {
         for (const Department &d : result.departments)
             if (d.code.compare(autoDepartment, Qt::CaseInsensitive) == 0)
@@ -185,27 +181,27 @@ bool PosLogin::AskNewDefaultCode(const Waiter &waiter)
     for (;;) {
         QString first;
         QString second;
-        if (!m_sdm.ui.inputPassword(caption,
-                                    m_sdm.Translate(QStringLiteral(
-                                        "İlk girişte şifre değiştirilmelidir. Yeni şifre:")),
-                                    &first))
+        if (!m_sdm.ui.inputPassword(
+                caption,
+                m_sdm.Translate(QStringLiteral("İlk girişte şifre değiştirilmelidir. Yeni şifre:")),
+                &first))
             return false;
         if (first.size() < 4 || first == current) {
             m_sdm.ShowWarning(QStringLiteral("Yeni şifre en az 4 karakter olmalı ve eskisinden "
                                              "farklı olmalıdır."));
             continue;
         }
-        if (m_sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE ")
-                            + secrets.matchClause(first))
+        if (m_sdm.DB
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE ")
+                        + secrets.matchClause(first))
                 .toInt()
             > 0) {
             m_sdm.ShowWarning(QStringLiteral("Bu şifre başka bir garsona ait; başka bir şifre "
                                              "seçiniz."));
             continue;
         }
-        if (!m_sdm.ui.inputPassword(caption,
-                                    m_sdm.Translate(QStringLiteral("Yeni şifreyi tekrar giriniz:")),
-                                    &second))
+        if (!m_sdm.ui.inputPassword(
+                caption, m_sdm.Translate(QStringLiteral("Yeni şifreyi tekrar giriniz:")), &second))
             return false;
         if (second != first) {
             m_sdm.ShowWarning(QStringLiteral("Şifreler aynı değil."));
@@ -266,8 +262,8 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
     if (m_sdm.posWaiterChanged)
         m_sdm.posWaiterChanged();
 
-    const double level = m_sdm.SqlNumber(QStringLiteral("SELECT YETKISI FROM \"user\" WHERE KODU = ")
-                                         + QuotedSql(waiter.code));
+    const double level = m_sdm.SqlNumber(
+        QStringLiteral("SELECT YETKISI FROM \"user\" WHERE KODU = ") + QuotedSql(waiter.code));
     m_sdm.userLevel = int(std::lround(level));
     if (m_sdm.userLevel == 0)
         m_sdm.userLevel = 7;

@@ -27,16 +27,16 @@ public:
     struct CardResult
     {
         bool accepted = false;
-        QString message;                 // the message line
-        QList<Department> departments;   // what the department list offers
-        QString department;              // the department put into the field, or empty
-        bool confirmNow = false;         // confirm at once (not for a department change)
+        QString message;               // the message line
+        QList<Department> departments; // what the department list offers
+        QString department;            // the department put into the field, or empty
+        bool confirmNow = false;       // confirm at once (not for a department change)
     };
     struct ConfirmResult
     {
         bool accepted = false;
-        QString message;          // the message line when refused
-        bool clearCard = false;   // the card field is cleared
+        QString message;        // the message line when refused
+        bool clearCard = false; // the card field is cleared
         bool focusDepartment = false;
         bool showMainMenu = false;
         bool passwordChangeRefused = false;
@@ -46,8 +46,8 @@ public:
     static inline const QString defaultPasswordSection = QStringLiteral("Login");
     static inline const QString defaultPasswordKey = QStringLiteral("Standart Garson Sifresi");
     static inline const QString defaultPasswordValue = QStringLiteral("482915");
-    static inline const QString mustChangeKey =
-        QStringLiteral("Standart Garson Sifresi Degistirilmeli");
+    static inline const QString mustChangeKey
+        = QStringLiteral("Standart Garson Sifresi Degistirilmeli");
 
     explicit PosLogin(TFSDM &sdm);
 

@@ -38,7 +38,9 @@ void UserLogin::CreateFirstUser()
     m_sdm.ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
 }
 
-bool UserLogin::Confirm(const QString &code, const QString &password, QString *error,
+bool UserLogin::Confirm(const QString &code,
+                        const QString &password,
+                        QString *error,
                         bool *wrongPassword)
 {
     if (wrongPassword)
@@ -87,11 +89,11 @@ bool UserLogin::Confirm(const QString &code, const QString &password, QString *e
     if (!language.isEmpty())
         m_sdm.language = language;
     m_sdm.rightsCode = group.isEmpty() ? m_sdm.currentUser : group;
-    m_sdm.userLevel = int(std::lround(
-        m_sdm.DB
-            .scalar(QStringLiteral("SELECT YETKISI FROM \"user\" WHERE KODU=")
-                    + QuotedSql(m_sdm.rightsCode))
-            .toDouble()));
+    m_sdm.userLevel
+        = int(std::lround(m_sdm.DB
+                              .scalar(QStringLiteral("SELECT YETKISI FROM \"user\" WHERE KODU=")
+                                      + QuotedSql(m_sdm.rightsCode))
+                              .toDouble()));
     m_sdm.allowedBranches = branches;
     m_sdm.branchId = 0;
     m_sdm.branchCode.clear();
@@ -115,16 +117,15 @@ bool UserLogin::Confirm(const QString &code, const QString &password, QString *e
                           QStringLiteral("Login Yaptığında Mesajları Kontrol Et"),
                           QStringLiteral("0"))
         == QLatin1String("1")) {
-        const int unread = m_sdm.DB
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM MESAJ WHERE ALAN=")
-                                       + QuotedSql(m_sdm.currentUser)
-                                       + QStringLiteral(" AND OKUNDU = 0 "))
-                               .toInt();
+        const int unread
+            = m_sdm.DB
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM MESAJ WHERE ALAN=")
+                          + QuotedSql(m_sdm.currentUser) + QStringLiteral(" AND OKUNDU = 0 "))
+                  .toInt();
         if (unread > 0
-            && m_sdm.AskYesNoCancel(
-                   QString::number(unread) + u' '
-                   + m_sdm.Translate(QStringLiteral(
-                       "Adet Okunmamış Mesajınız Var; Görmek İster misiniz ?")))
+            && m_sdm.AskYesNoCancel(QString::number(unread) + u' '
+                                    + m_sdm.Translate(QStringLiteral(
+                                        "Adet Okunmamış Mesajınız Var; Görmek İster misiniz ?")))
                    == UserInteraction::Answer::Yes
             && openMessages)
             openMessages(QStringLiteral("ALAN = ") + QuotedSql(m_sdm.currentUser));

@@ -18,7 +18,9 @@ public:
     QString Begin();
     // "&Ok": true when the user is logged in; otherwise *error holds the message to raise and
     // *wrongPassword tells whether the password field should be selected.
-    bool Confirm(const QString &code, const QString &password, QString *error,
+    bool Confirm(const QString &code,
+                 const QString &password,
+                 QString *error,
                  bool *wrongPassword = nullptr);
     // "&Cancel": true when the user confirmed that the program ends.
     bool Cancel();

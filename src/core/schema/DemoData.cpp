@@ -2,8 +2,8 @@
 
 #include "Clock.h"
 #include "DefaultObjects.h"
-#include "SchemaCatalog.h"
 #include "IniFile.h"
+#include "SchemaCatalog.h"
 #include "StationFolder.h"
 #include "TVelmoraDB.h"
 
@@ -75,7 +75,8 @@ bool Prepare(const StationFolder &station, const Clock &clock, QString *error)
     IniFile ini(station.path(QStringLiteral("Database.Ini")));
     if (ini.exists())
         return true;
-    ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+    ini.setValue(
+        QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
     ini.setValue(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), demoFile);
     if (!ini.save(true)) {
         *error = ini.error();

@@ -12,13 +12,13 @@ enum class ColumnKind {
     BigInt,
     Float,
     Currency,
-    Text,     // size characters
-    Memo,     // long text
-    Date,     // date only
+    Text, // size characters
+    Memo, // long text
+    Date, // date only
     DateTime,
     Time,
-    Flag,     // 0/1, stored as SMALLINT
-    AutoInc,  // integer numbered by the database
+    Flag,    // 0/1, stored as SMALLINT
+    AutoInc, // integer numbered by the database
     Blob,
 };
 
@@ -28,8 +28,8 @@ enum class ColumnKind {
 // Small, plain and large integers and auto-increment.
 constexpr bool isWholeNumberKind(ColumnKind kind)
 {
-    return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer
-           || kind == ColumnKind::BigInt || kind == ColumnKind::AutoInc;
+    return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer || kind == ColumnKind::BigInt
+           || kind == ColumnKind::AutoInc;
 }
 // Float and currency.
 constexpr bool isFractionalKind(ColumnKind kind)
@@ -98,7 +98,10 @@ inline ColumnDef text(const QString &n, int size, bool notNull = false)
 {
     return {n, ColumnKind::Text, size, notNull, {}};
 }
-inline ColumnDef memo(const QString &n) { return {n, ColumnKind::Memo, 0, false, {}}; }
+inline ColumnDef memo(const QString &n)
+{
+    return {n, ColumnKind::Memo, 0, false, {}};
+}
 inline ColumnDef smallInt(const QString &n, const QString &def = {})
 {
     return {n, ColumnKind::SmallInt, 0, false, def};
@@ -111,18 +114,36 @@ inline ColumnDef bigInt(const QString &n, bool notNull = false)
 {
     return {n, ColumnKind::BigInt, 0, notNull, {}};
 }
-inline ColumnDef flt(const QString &n) { return {n, ColumnKind::Float, 0, false, {}}; }
-inline ColumnDef currency(const QString &n) { return {n, ColumnKind::Currency, 0, false, {}}; }
+inline ColumnDef flt(const QString &n)
+{
+    return {n, ColumnKind::Float, 0, false, {}};
+}
+inline ColumnDef currency(const QString &n)
+{
+    return {n, ColumnKind::Currency, 0, false, {}};
+}
 inline ColumnDef date(const QString &n, bool notNull = false)
 {
     return {n, ColumnKind::Date, 0, notNull, {}};
 }
-inline ColumnDef dateTime(const QString &n) { return {n, ColumnKind::DateTime, 0, false, {}}; }
-inline ColumnDef time(const QString &n) { return {n, ColumnKind::Time, 0, false, {}}; }
+inline ColumnDef dateTime(const QString &n)
+{
+    return {n, ColumnKind::DateTime, 0, false, {}};
+}
+inline ColumnDef time(const QString &n)
+{
+    return {n, ColumnKind::Time, 0, false, {}};
+}
 inline ColumnDef flag(const QString &n, const QString &def = QStringLiteral("0"))
 {
     return {n, ColumnKind::Flag, 0, false, def};
 }
-inline ColumnDef autoInc(const QString &n) { return {n, ColumnKind::AutoInc, 0, true, {}}; }
-inline ColumnDef blob(const QString &n) { return {n, ColumnKind::Blob, 0, false, {}}; }
+inline ColumnDef autoInc(const QString &n)
+{
+    return {n, ColumnKind::AutoInc, 0, true, {}};
+}
+inline ColumnDef blob(const QString &n)
+{
+    return {n, ColumnKind::Blob, 0, false, {}};
+}
 } // namespace Col

@@ -14,13 +14,11 @@
 
 #include <QSqlQuery>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-const QString newTablesSection = u"Guncelleme YeniTablolar"_s;
-const QString newColumnsSection = u"Guncelleme YeniAlanlar"_s;
-const QString indexSection = u"Guncelleme Index"_s;
+const QString newTablesSection = QStringLiteral("Guncelleme YeniTablolar");
+const QString newColumnsSection = QStringLiteral("Guncelleme YeniAlanlar");
+const QString indexSection = QStringLiteral("Guncelleme Index");
 
 } // namespace
 
@@ -43,26 +41,28 @@ SchemaSteps::SchemaSteps(TVelmoraDB &db,
 
 bool SchemaSteps::isDone(const QString &section, const QString &key)
 {
-    return m_settings.ReadSetting(section, key, u"0"_s) == QLatin1String("1");
+    return m_settings.ReadSetting(section, key, QStringLiteral("0")) == QLatin1String("1");
 }
 
 void SchemaSteps::markDone(const QString &section, const QString &key)
 {
-    m_settings.WriteSetting(section, key, u"1"_s);
+    m_settings.WriteSetting(section, key, QStringLiteral("1"));
 }
 
 bool SchemaSteps::StepGate(const QString &section, const QString &version, const QString &name)
 {
     const QString key = version + u' ' + name;
-    if (m_settings.ReadSetting(section, key, u"0"_s) != QLatin1String("0"))
+    if (m_settings.ReadSetting(section, key, QStringLiteral("0")) != QLatin1String("0"))
         return false;
     // Set before the gated statements run, so a second station that reads the flag meanwhile
     // leaves them alone.
-    m_settings.WriteSetting(section, key, u"1"_s);
+    m_settings.WriteSetting(section, key, QStringLiteral("1"));
     return true;
 }
 
-bool SchemaSteps::runGated(const QString &section, const QString &version, const QString &name,
+bool SchemaSteps::runGated(const QString &section,
+                           const QString &version,
+                           const QString &name,
                            const std::function<bool()> &steps)
 {
     if (!StepGate(section, version, name))
@@ -70,7 +70,7 @@ bool SchemaSteps::runGated(const QString &section, const QString &version, const
     const bool ok = steps();
     // One of the gated steps failed: the group runs again at the next pass.
     if (!ok)
-        m_settings.WriteSetting(section, version + u' ' + name, u"0"_s);
+        m_settings.WriteSetting(section, version + u' ' + name, QStringLiteral("0"));
     return ok;
 }
 
@@ -78,7 +78,9 @@ bool SchemaSteps::runGated(const QString &section, const QString &version, const
 
 bool SchemaSteps::showsTechnicalErrors()
 {
-    return m_settings.ReadStationFlag(u"Database Islemleri"_s, u"Teknik Hata Mesajlarini Uyar"_s, false);
+    return m_settings.ReadStationFlag(QStringLiteral("Database Islemleri"),
+                                      QStringLiteral("Teknik Hata Mesajlarini Uyar"),
+                                      false);
 }
 
 bool SchemaSteps::run(const QString &sql)
@@ -111,34 +113,34 @@ QString SchemaSteps::typeKeyText(const ColumnDef &column)
 {
     switch (column.kind) {
     case ColumnKind::SmallInt:
-        return u"SMALLINT"_s;
+        return QStringLiteral("SMALLINT");
     case ColumnKind::Integer:
     case ColumnKind::AutoInc:
-        return u"INT"_s;
+        return QStringLiteral("INT");
     case ColumnKind::BigInt:
-        return u"BIGINT"_s;
+        return QStringLiteral("BIGINT");
     case ColumnKind::Float:
     case ColumnKind::Currency:
-        return u"FLOAT"_s;
+        return QStringLiteral("FLOAT");
     case ColumnKind::Text:
-        return u"NVARCHAR(%1)"_s.arg(column.size);
+        return QStringLiteral("NVARCHAR(%1)").arg(column.size);
     case ColumnKind::Memo:
-        return u"NTEXT"_s;
+        return QStringLiteral("NTEXT");
     case ColumnKind::Date:
     case ColumnKind::DateTime:
     case ColumnKind::Time:
-        return u"DATETIME"_s;
+        return QStringLiteral("DATETIME");
     case ColumnKind::Flag:
-        return u"BIT"_s;
+        return QStringLiteral("BIT");
     case ColumnKind::Blob:
-        return u"IMAGE"_s;
+        return QStringLiteral("IMAGE");
     }
     return {};
 }
 
 QString SchemaSteps::indexName(const QString &table, const QStringList &columns)
 {
-    return u"IX_"_s + table + u'_' + columns.join(u'_');
+    return QStringLiteral("IX_") + table + u'_' + columns.join(u'_');
 }
 
 // Views and triggers --------------------------------------------------------------------------
@@ -147,15 +149,15 @@ bool SchemaSteps::replaceView(const QString &name, const QString &selectText)
 {
     TVelmoraDB &db = m_db;
     if (!SqlDialect::isPlainName(name)) {
-        report(u"Geçersiz nesne adı: "_s + name);
+        report(QStringLiteral("Geçersiz nesne adı: ") + name);
         return false;
     }
     const ViewDef view{name, selectText};
-    const QString check = u"SELECT * FROM "_s + name + SqlDialect::limitClause(0);
+    const QString check = QStringLiteral("SELECT * FROM ") + name + SqlDialect::limitClause(0);
     // Where the database can replace the text in place, views that use this one keep working.
     const QString inPlace = db.dialect().replaceViewSql(view);
     if (!inPlace.isEmpty() && db.views().contains(name.toUpper())) {
-        SqlSavepoint savepoint(db, u"velmora_view"_s);
+        SqlSavepoint savepoint(db, QStringLiteral("velmora_view"));
         QString error;
         const bool ok = db.exec(inPlace, &error);
         savepoint.finish(ok);
@@ -166,7 +168,7 @@ bool SchemaSteps::replaceView(const QString &name, const QString &selectText)
     const bool own = !db.inTransaction();
     if (own)
         db.transaction();
-    SqlSavepoint savepoint(db, u"velmora_view"_s);
+    SqlSavepoint savepoint(db, QStringLiteral("velmora_view"));
     QString error;
     bool ok = db.exec(db.dialect().dropViewSql(name), &error)
               && db.exec(db.dialect().createViewSql(view), &error);
@@ -178,13 +180,13 @@ bool SchemaSteps::replaceView(const QString &name, const QString &selectText)
     if (own)
         ok ? db.commit() : db.rollback();
     if (!ok)
-        report(error + u" ("_s + name + u')');
+        report(error + QStringLiteral(" (") + name + u')');
     return ok;
 }
 
 bool SchemaSteps::CreateView(const QString &version, const QString &name, const QString &selectText)
 {
-    const QString key = name + u' ' + version + u" Olusturuldu"_s;
+    const QString key = name + u' ' + version + QStringLiteral(" Olusturuldu");
     if (isDone(updateSection, key))
         return true;
     if (!replaceView(name, selectText))
@@ -197,7 +199,8 @@ bool SchemaSteps::CreateReleaseView(const QString &version,
                                     const QString &name,
                                     const QString &selectText)
 {
-    const QString key = m_versionText + u' ' + name + u' ' + version + u" View Olusturuldu"_s;
+    const QString key
+        = m_versionText + u' ' + name + u' ' + version + QStringLiteral(" View Olusturuldu");
     if (isDone(updateSection, key))
         return true;
     if (!replaceView(name, selectText))
@@ -213,11 +216,11 @@ bool SchemaSteps::CreateTrigger(const QString &version,
                                 const QString &events)
 {
     const QString trigger = table + u'_' + suffix;
-    const QString key = trigger + u' ' + version + u" Trigger Olusturuldu"_s;
+    const QString key = trigger + u' ' + version + QStringLiteral(" Trigger Olusturuldu");
     if (isDone(updateSection, key))
         return true;
     if (!SqlDialect::isPlainName(trigger)) {
-        report(u"Geçersiz nesne adı: "_s + trigger);
+        report(QStringLiteral("Geçersiz nesne adı: ") + trigger);
         return false;
     }
     for (const QString &sql : m_db.dialect().createTriggerSql(trigger, table, events, body))
@@ -235,7 +238,7 @@ bool SchemaSteps::CreateTrigger(const QString &version,
 
 bool SchemaSteps::CreateTableIfMissing(const TableDef &table)
 {
-    const QString key = table.name + u" Olusturuldu"_s;
+    const QString key = table.name + QStringLiteral(" Olusturuldu");
     if (isDone(newTablesSection, key))
         return true;
     TVelmoraDB &db = m_db;
@@ -244,7 +247,7 @@ bool SchemaSteps::CreateTableIfMissing(const TableDef &table)
         const bool own = !db.inTransaction();
         if (own)
             db.transaction();
-        SqlSavepoint savepoint(db, u"velmora_table"_s);
+        SqlSavepoint savepoint(db, QStringLiteral("velmora_table"));
         QString error;
         bool ok = true;
         for (const QString &sql : db.dialect().createTableSql(table)) {
@@ -258,7 +261,7 @@ bool SchemaSteps::CreateTableIfMissing(const TableDef &table)
             ok ? db.commit() : db.rollback();
         // Another station may have made it meanwhile.
         if (!ok && !db.hasTable(table.name)) {
-            report(error + u" ("_s + table.name + u')');
+            report(error + QStringLiteral(" (") + table.name + u')');
             return false;
         }
     }
@@ -270,24 +273,25 @@ bool SchemaSteps::AddPrimaryAndUnique(const QString &table, const QString &colum
 {
     if (!SqlDialect::isPlainName(table) || !SqlDialect::isPlainName(column))
         return false;
-    if (hasIndex(u"PK_"_s + table))
+    if (hasIndex(QStringLiteral("PK_") + table))
         return true;
     if (!m_db.hasTable(table))
         return false;
-    return run(m_db.dialect().addPrimaryKeySql(table, {column})) || hasIndex(u"PK_"_s + table);
+    return run(m_db.dialect().addPrimaryKeySql(table, {column}))
+           || hasIndex(QStringLiteral("PK_") + table);
 }
 
 bool SchemaSteps::AddColumnIfMissing(const QString &table, const ColumnDef &column)
 {
-    const QString key = table + u' ' + column.name + u" Eklendi"_s;
+    const QString key = table + u' ' + column.name + QStringLiteral(" Eklendi");
     if (isDone(newColumnsSection, key))
         return true;
     if (!SqlDialect::isPlainName(table) || !SqlDialect::isPlainName(column.name)) {
-        report(u"Geçersiz alan adı: "_s + table + u'.' + column.name);
+        report(QStringLiteral("Geçersiz alan adı: ") + table + u'.' + column.name);
         return false;
     }
     if (!m_db.hasTable(table)) {
-        report(u"Tablo Bulunamadı : "_s + table);
+        report(QStringLiteral("Tablo Bulunamadı : ") + table);
         return false;
     }
     if (!hasColumn(table, column.name) && !run(m_db.dialect().addColumnSql(table, column))
@@ -299,7 +303,8 @@ bool SchemaSteps::AddColumnIfMissing(const QString &table, const ColumnDef &colu
 
 bool SchemaSteps::AlterColumn(const QString &table, const ColumnDef &column)
 {
-    const QString key = table + u' ' + column.name + u' ' + typeKeyText(column) + u" Yapildi"_s;
+    const QString key
+        = table + u' ' + column.name + u' ' + typeKeyText(column) + QStringLiteral(" Yapildi");
     if (isDone(updateSection, key))
         return true;
     TVelmoraDB &db = m_db;
@@ -331,7 +336,7 @@ bool SchemaSteps::AlterColumn(const QString &table, const ColumnDef &column)
 bool SchemaSteps::CreateIndex(const QString &table, const QStringList &columns)
 {
     const QString name = indexName(table, columns);
-    const QString key = table + u' ' + name + u" Index Olusturuldu"_s;
+    const QString key = table + u' ' + name + QStringLiteral(" Index Olusturuldu");
     if (isDone(indexSection, key))
         return true;
     bool plain = SqlDialect::isPlainName(table) && !columns.isEmpty() && columns.size() <= 4;
@@ -340,7 +345,9 @@ bool SchemaSteps::CreateIndex(const QString &table, const QStringList &columns)
     if (!plain || !m_db.hasTable(table))
         return false;
     const SqlDialect &dialect = m_db.dialect();
-    if (m_settings.ReadSetting(u"Genel"_s, u"Güncellemede Indexleri Drop Et"_s, u"0"_s)
+    if (m_settings.ReadSetting(QStringLiteral("Genel"),
+                               QStringLiteral("Güncellemede Indexleri Drop Et"),
+                               QStringLiteral("0"))
         == QLatin1String("1"))
         run(dialect.dropIndexSql(name));
     else if (hasIndex(name)) {
@@ -358,12 +365,14 @@ bool SchemaSteps::renewCounter(const QString &table, const QString &keyColumn)
     // The counter follows the highest key, and never goes back: a counter ahead of the table
     // (rows deleted since) keeps its value, so no number is given twice.
     const QString name = QuotedSql(table);
-    const QString next = u"(SELECT COALESCE(MAX("_s + SqlDialect::quoteName(keyColumn)
-                         + u"),0)+1 FROM "_s + SqlDialect::quoteName(table) + u')';
-    return run(u"UPDATE SAYACLAR SET SIRANO="_s + next + u" WHERE TABLENAME="_s + name
-               + u" AND SIRANO<"_s + next)
-           && run(u"INSERT INTO SAYACLAR (TABLENAME,SIRANO) SELECT "_s + name + u',' + next
-                  + u" WHERE NOT EXISTS (SELECT 1 FROM SAYACLAR WHERE TABLENAME="_s + name + u')');
+    const QString next = QStringLiteral("(SELECT COALESCE(MAX(") + SqlDialect::quoteName(keyColumn)
+                         + QStringLiteral("),0)+1 FROM ") + SqlDialect::quoteName(table) + u')';
+    return run(QStringLiteral("UPDATE SAYACLAR SET SIRANO=") + next
+               + QStringLiteral(" WHERE TABLENAME=") + name + QStringLiteral(" AND SIRANO<") + next)
+           && run(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) SELECT ") + name + u','
+                  + next
+                  + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM SAYACLAR WHERE TABLENAME=")
+                  + name + u')');
 }
 
 bool SchemaSteps::SetUpRelation(const QString &master,
@@ -379,11 +388,11 @@ bool SchemaSteps::SetUpRelation(const QString &master,
     if (!db.hasTable(master) || !db.hasTable(detail))
         return false;
     bool ok = AddPrimaryAndUnique(master, masterKey) && renewCounter(master, masterKey);
-    const QString detailIndex = u"IX_"_s + detail;
+    const QString detailIndex = QStringLiteral("IX_") + detail;
     if (!hasIndex(detailIndex))
         ok = run(db.dialect().createIndexSql(detail, IndexDef{detailIndex, {masterKey}, false}))
              && ok;
-    const QString fk = u"FK_"_s + detail + u'_' + master;
+    const QString fk = QStringLiteral("FK_") + detail + u'_' + master;
     const QString add = db.dialect().addForeignKeySql(detail, fk, foreignKey, master, masterKey);
     // The file database takes foreign keys only with CREATE TABLE.
     if (!add.isEmpty()) {
@@ -395,10 +404,12 @@ bool SchemaSteps::SetUpRelation(const QString &master,
             run(db.dialect().dropForeignKeySql(detail, fk));
             QString error;
             if (db.exec(add, &error)) {
-                m_actionTrace.WriteActionTrace(u"CONSTRAINT"_s,
-                                               detail + u'_' + master + u" İlişkisi Yaratıldı."_s);
+                m_actionTrace.WriteActionTrace(QStringLiteral("CONSTRAINT"),
+                                               detail + u'_' + master
+                                                   + QStringLiteral(" İlişkisi Yaratıldı."));
             } else {
-                m_messages.ShowError(m_messages.Translate(u"İlişki Yaratılamadı."_s) + error);
+                m_messages.ShowError(m_messages.Translate(QStringLiteral("İlişki Yaratılamadı."))
+                                     + error);
                 ok = false;
             }
         }
@@ -421,15 +432,18 @@ bool SchemaSteps::EnsureTableFields(TDDSet &set)
     if (!db.hasTable(table) && !db.views().contains(table)) {
         // A form over a table that does not exist yet: its key column makes it, the declared
         // fields follow.
-        TableDef t{table, {Col::integer(table + u"ID"_s, true)}, {table + u"ID"_s}, {}};
+        TableDef t{table,
+                   {Col::integer(table + QStringLiteral("ID"), true)},
+                   {table + QStringLiteral("ID")},
+                   {}};
         for (const QString &sql : db.dialect().createTableSql(t))
             m_sqlExec.RunSql3(sql);
     }
     if (db.views().contains(table))
         return set.Open();
     if (!db.hasTable(table)) {
-        const QString command = u"SELECT * FROM "_s + table;
-        m_messages.AskYesNo(command + u" : Belirtilen Table Yok Yaratılsın mı ?\n"_s
+        const QString command = QStringLiteral("SELECT * FROM ") + table;
+        m_messages.AskYesNo(command + QStringLiteral(" : Belirtilen Table Yok Yaratılsın mı ?\n")
                             + m_db.lastError());
         return false;
     }
@@ -438,17 +452,18 @@ bool SchemaSteps::EnsureTableFields(TDDSet &set)
 
 bool SchemaSteps::CopyRecord(TDDSet &source, TDDSet &target)
 {
-    static const QStringList counterTables = {u"EXTENS"_s,
-                                              u"LOG"_s,
-                                              u"RC"_s,
-                                              u"SANTRAL"_s,
-                                              u"SANTARV"_s,
-                                              u"MESAJ"_s,
-                                              u"FOLYOARV"_s,
-                                              u"FOLYOISL"_s};
-    const bool olderServer
-        = m_settings.ReadSetting(u"Versiyon Upgrade"_s, u"SQL2000 e aktarim"_s, u"0"_s)
-          != QLatin1String("0");
+    static const QStringList counterTables = {QStringLiteral("EXTENS"),
+                                              QStringLiteral("LOG"),
+                                              QStringLiteral("RC"),
+                                              QStringLiteral("SANTRAL"),
+                                              QStringLiteral("SANTARV"),
+                                              QStringLiteral("MESAJ"),
+                                              QStringLiteral("FOLYOARV"),
+                                              QStringLiteral("FOLYOISL")};
+    const bool olderServer = m_settings.ReadSetting(QStringLiteral("Versiyon Upgrade"),
+                                                    QStringLiteral("SQL2000 e aktarim"),
+                                                    QStringLiteral("0"))
+                             != QLatin1String("0");
     if (!target.Append())
         return true;
     for (int i = 0; i < source.FieldCount(); ++i) {
@@ -468,17 +483,19 @@ bool SchemaSteps::CopyRecord(TDDSet &source, TDDSet &target)
         to->SetValue(value);
     }
     if (olderServer && counterTables.contains(target.UpdateTableName().toUpper())) {
-        if (TDDField *counter = target.FindField(u"COUNTER"_s))
+        if (TDDField *counter = target.FindField(QStringLiteral("COUNTER")))
             counter->SetValue(0);
     }
     if (target.Post())
         return true;
     const QString error = target.LastError();
-    if (m_messages.AskYesNoCancel(error + m_messages.Translate(u" Islem Iptal Edilsin mi ?"_s))
+    if (m_messages.AskYesNoCancel(
+            error + m_messages.Translate(QStringLiteral(" Islem Iptal Edilsin mi ?")))
         == UserInteraction::Answer::Yes)
         return false;
     target.Cancel();
-    m_messages.ShowInfo(m_messages.Translate(u"Kopyalama Yapilamadi; Kayit Atlandi"_s));
+    m_messages.ShowInfo(
+        m_messages.Translate(QStringLiteral("Kopyalama Yapilamadi; Kayit Atlandi")));
     return true;
 }
 
@@ -486,19 +503,23 @@ bool SchemaSteps::CopyRecord(TDDSet &source, TDDSet &target)
 
 bool SchemaSteps::accessStep()
 {
-    const QString key = u"ERISIM Tablosu 1Yaratildi"_s;
+    const QString key = QStringLiteral("ERISIM Tablosu 1Yaratildi");
     if (isDone(updateSection, key))
         return true;
     TVelmoraDB &db = m_db;
     bool ok = true;
-    if (!db.hasTable(u"ERISIM"_s)) {
-        for (const QString &sql : db.dialect().createTableSql(*SchemaCatalog::table(u"ERISIM"_s)))
+    if (!db.hasTable(QStringLiteral("ERISIM"))) {
+        for (const QString &sql :
+             db.dialect().createTableSql(*SchemaCatalog::table(QStringLiteral("ERISIM"))))
             ok = run(sql) && ok;
-        ok = ok || db.hasTable(u"ERISIM"_s);
+        ok = ok || db.hasTable(QStringLiteral("ERISIM"));
     }
     // Users are numbered; a column added later is not numbered by the database.
-    if (db.hasTable(u"USER"_s) && !hasColumn(u"USER"_s, u"USERID"_s))
-        ok = run(db.dialect().addColumnSql(u"USER"_s, Col::integer(u"USERID"_s))) && ok;
+    if (db.hasTable(QStringLiteral("USER"))
+        && !hasColumn(QStringLiteral("USER"), QStringLiteral("USERID")))
+        ok = run(db.dialect().addColumnSql(QStringLiteral("USER"),
+                                           Col::integer(QStringLiteral("USERID"))))
+             && ok;
     if (ok)
         markDone(updateSection, key);
     return ok;
@@ -508,40 +529,46 @@ void SchemaSteps::RunStartUpSteps()
 {
     for (const ViewDef &v : DefaultObjects::views())
         if (v.name == QLatin1String("LOGLISTESI"))
-            CreateView(u"2"_s, v.name, v.selectText);
+            CreateView(QStringLiteral("2"), v.name, v.selectText);
     accessStep();
-    const TableDef &otel = *SchemaCatalog::table(u"OTEL"_s);
+    const TableDef &otel = *SchemaCatalog::table(QStringLiteral("OTEL"));
     if (CreateTableIfMissing(otel)) {
         // Databases made before these columns get them; their types are those of a new table.
-        for (const QString &c : {u"LISANSNO"_s,
-                                 u"OTELADI"_s,
-                                 u"UNVAN"_s,
-                                 u"ADRES"_s,
-                                 u"VD"_s,
-                                 u"VDNO"_s,
-                                 u"TEL"_s,
-                                 u"FAX"_s,
-                                 u"CEP"_s,
-                                 u"YETKILI"_s,
-                                 u"KISISAYI"_s})
+        for (const QString &c : {QStringLiteral("LISANSNO"),
+                                 QStringLiteral("OTELADI"),
+                                 QStringLiteral("UNVAN"),
+                                 QStringLiteral("ADRES"),
+                                 QStringLiteral("VD"),
+                                 QStringLiteral("VDNO"),
+                                 QStringLiteral("TEL"),
+                                 QStringLiteral("FAX"),
+                                 QStringLiteral("CEP"),
+                                 QStringLiteral("YETKILI"),
+                                 QStringLiteral("KISISAYI")})
             AddColumnIfMissing(otel.name, *otel.column(c));
     }
 }
 
 void SchemaSteps::RunLoginSteps(TDDSet *userSet)
 {
-    const QString key = u"User Tablosu 4Guncellendi"_s;
+    const QString key = QStringLiteral("User Tablosu 4Guncellendi");
     if (isDone(updateSection, key))
         return;
     TVelmoraDB &db = m_db;
     bool ok = true;
-    for (const ColumnDef &c : {Col::integer(u"USERID"_s), Col::integer(u"KRM"_s)})
-        if (!hasColumn(u"USER"_s, c.name))
-            ok = run(db.dialect().addColumnSql(u"USER"_s, c)) && ok;
+    for (const ColumnDef &c :
+         {Col::integer(QStringLiteral("USERID")), Col::integer(QStringLiteral("KRM"))})
+        if (!hasColumn(QStringLiteral("USER"), c.name))
+            ok = run(db.dialect().addColumnSql(QStringLiteral("USER"), c)) && ok;
     if (userSet)
         ok = EnsureTableFields(*userSet) && ok;
-    for (const QString &c : {u"KRM"_s, u"ONBURO"_s, u"PERSONEL"_s, u"MUHASEBE"_s})
-        ok = run(u"UPDATE \"user\" SET "_s + c + u"=1 WHERE "_s + c + u" IS NULL"_s) && ok;
+    for (const QString &c : {QStringLiteral("KRM"),
+                             QStringLiteral("ONBURO"),
+                             QStringLiteral("PERSONEL"),
+                             QStringLiteral("MUHASEBE")})
+        ok = run(QStringLiteral("UPDATE \"user\" SET ") + c + QStringLiteral("=1 WHERE ") + c
+                 + QStringLiteral(" IS NULL"))
+             && ok;
     if (ok)
         markDone(updateSection, key);
 }
@@ -558,24 +585,30 @@ bool SchemaSteps::createDefaultTables()
 
 bool SchemaSteps::newTablesGroup()
 {
-    return runGated(u"Table Guncelle"_s, u"7"_s, u"Yeni Tablolar Olusturuldu"_s, [this] {
-        bool ok = accessStep();
-        const QList<TableDef> tables = SchemaCatalog::posTables() + SchemaCatalog::hotelTables()
-                                       + SchemaCatalog::accountTables();
-        for (const TableDef &t : tables)
-            ok = CreateTableIfMissing(t) && ok;
-        return ok;
-    });
+    return runGated(QStringLiteral("Table Guncelle"),
+                    QStringLiteral("7"),
+                    QStringLiteral("Yeni Tablolar Olusturuldu"),
+                    [this] {
+                        bool ok = accessStep();
+                        const QList<TableDef> tables = SchemaCatalog::posTables()
+                                                       + SchemaCatalog::hotelTables()
+                                                       + SchemaCatalog::accountTables();
+                        for (const TableDef &t : tables)
+                            ok = CreateTableIfMissing(t) && ok;
+                        return ok;
+                    });
 }
 
 bool SchemaSteps::newColumnsGroup()
 {
-    const QString name = u"Tablolara Yeni Alanlar Eklendi"_s;
-    return runGated(u"Guncelle Table Alanlar"_s, u"37"_s, name, [this] {
+    const QString name = QStringLiteral("Tablolara Yeni Alanlar Eklendi");
+    return runGated(QStringLiteral("Guncelle Table Alanlar"), QStringLiteral("37"), name, [this] {
         bool ok = true;
-        for (const QString &t : {u"ADISYON"_s, u"FISARSIV"_s, u"USER"_s})
-            ok = AddColumnIfMissing(t, Col::integer(u"SUBEID"_s)) && ok;
-        ok = AddColumnIfMissing(u"DEPART"_s, Col::integer(u"ISLEMTURU"_s)) && ok;
+        for (const QString &t :
+             {QStringLiteral("ADISYON"), QStringLiteral("FISARSIV"), QStringLiteral("USER")})
+            ok = AddColumnIfMissing(t, Col::integer(QStringLiteral("SUBEID"))) && ok;
+        ok = AddColumnIfMissing(QStringLiteral("DEPART"), Col::integer(QStringLiteral("ISLEMTURU")))
+             && ok;
         return ok;
     });
 }
@@ -583,48 +616,63 @@ bool SchemaSteps::newColumnsGroup()
 bool SchemaSteps::keysGroup()
 {
     // The trailing blank of the name is part of the stored key.
-    return runGated(u"Guncelle Table"_s, u"5"_s, u"Yeni Tablo Islemleri Yapildi "_s, [this] {
-        bool ok = AlterColumn(u"OTEL"_s, Col::text(u"OTELADI"_s, 100));
-        ok = AlterColumn(u"STOK"_s, Col::text(u"ADI"_s, 100)) && ok;
-        ok = AlterColumn(u"LOG"_s, Col::text(u"ISLEM"_s, 50)) && ok;
-        ok = AlterColumn(u"KRM_CARI"_s, Col::text(u"NOTLAR"_s, 500)) && ok;
-        ok = AddPrimaryAndUnique(u"SAYACLAR"_s, u"TABLENAME"_s) && ok;
-        ok = AddPrimaryAndUnique(u"STOKGRUP"_s, u"KODU"_s) && ok;
-        return ok;
-    });
+    return runGated(
+        QStringLiteral("Guncelle Table"),
+        QStringLiteral("5"),
+        QStringLiteral("Yeni Tablo Islemleri Yapildi "),
+        [this] {
+            bool ok
+                = AlterColumn(QStringLiteral("OTEL"), Col::text(QStringLiteral("OTELADI"), 100));
+            ok = AlterColumn(QStringLiteral("STOK"), Col::text(QStringLiteral("ADI"), 100)) && ok;
+            ok = AlterColumn(QStringLiteral("LOG"), Col::text(QStringLiteral("ISLEM"), 50)) && ok;
+            ok = AlterColumn(QStringLiteral("KRM_CARI"), Col::text(QStringLiteral("NOTLAR"), 500))
+                 && ok;
+            ok = AddPrimaryAndUnique(QStringLiteral("SAYACLAR"), QStringLiteral("TABLENAME")) && ok;
+            ok = AddPrimaryAndUnique(QStringLiteral("STOKGRUP"), QStringLiteral("KODU")) && ok;
+            return ok;
+        });
 }
 
 bool SchemaSteps::indexGroup()
 {
-    return runGated(u"Guncelle Table"_s, u"1"_s, u"Table INDEX leri olusturuldu "_s, [this] {
-        bool ok = true;
-        for (const SchemaCatalog::StepIndex &i : SchemaCatalog::posIndexes())
-            ok = CreateIndex(i.table, i.columns) && ok;
-        return ok;
-    });
+    return runGated(QStringLiteral("Guncelle Table"),
+                    QStringLiteral("1"),
+                    QStringLiteral("Table INDEX leri olusturuldu "),
+                    [this] {
+                        bool ok = true;
+                        for (const SchemaCatalog::StepIndex &i : SchemaCatalog::posIndexes())
+                            ok = CreateIndex(i.table, i.columns) && ok;
+                        return ok;
+                    });
 }
 
 bool SchemaSteps::seedServiceProduct()
 {
     // Info lines of a check name the product -1; it must exist before lines refer to products.
     bool ok = true;
-    if (!m_sqlExec.SqlExistsQuiet(u"SELECT KODU FROM STOKGRUP WHERE KODU='9999'"_s))
-        ok = run(u"INSERT INTO STOKGRUP (KODU,ADI,TURU) VALUES ('9999','ONBURO','HIZMET')"_s);
-    if (!m_sqlExec.SqlExistsQuiet(u"SELECT STOKID FROM STOK WHERE STOKID=-1"_s))
-        ok = run(u"INSERT INTO STOK (STOKID,KODU,ADI,TURU,GRUP) "
-                 "VALUES (-1,'-1','Hizmet Bedeli','HIZMET','9999')"_s)
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT KODU FROM STOKGRUP WHERE KODU='9999'")))
+        ok = run(QStringLiteral(
+            "INSERT INTO STOKGRUP (KODU,ADI,TURU) VALUES ('9999','ONBURO','HIZMET')"));
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT STOKID FROM STOK WHERE STOKID=-1")))
+        ok = run(QStringLiteral("INSERT INTO STOK (STOKID,KODU,ADI,TURU,GRUP) "
+                                "VALUES (-1,'-1','Hizmet Bedeli','HIZMET','9999')"))
              && ok;
     return ok;
 }
 
 bool SchemaSteps::relationGroup()
 {
-    return runGated(u"Guncelle"_s, u"2"_s, u"Tablo Iliskileri"_s, [this] {
-        bool ok = seedServiceProduct();
-        for (const SchemaCatalog::Relation &r : SchemaCatalog::posRelations())
-            ok = SetUpRelation(r.master, r.masterKey, r.detail, r.foreignKey, r.detailKey) && ok;
-        return ok;
-    });
+    return runGated(QStringLiteral("Guncelle"),
+                    QStringLiteral("2"),
+                    QStringLiteral("Tablo Iliskileri"),
+                    [this] {
+                        bool ok = seedServiceProduct();
+                        for (const SchemaCatalog::Relation &r : SchemaCatalog::posRelations())
+                            ok = SetUpRelation(
+                                     r.master, r.masterKey, r.detail, r.foreignKey, r.detailKey)
+                                 && ok;
+                        return ok;
+                    });
 }
 
 bool SchemaSteps::viewGroups()
@@ -632,9 +680,9 @@ bool SchemaSteps::viewGroups()
     bool ok = true;
     for (const ViewDef &v : DefaultObjects::views())
         if (v.name == QLatin1String("LOGLISTESI"))
-            ok = CreateView(u"2"_s, v.name, v.selectText) && ok;
+            ok = CreateView(QStringLiteral("2"), v.name, v.selectText) && ok;
     for (const ViewDef &v : SchemaCatalog::checkViews())
-        ok = CreateView(u"1"_s, v.name, v.selectText) && ok;
+        ok = CreateView(QStringLiteral("1"), v.name, v.selectText) && ok;
     for (const SchemaCatalog::VersionedView &v : SchemaCatalog::upgradeViews()) {
         ok = (v.release ? CreateReleaseView(v.version, v.view.name, v.view.selectText)
                         : CreateView(v.version, v.view.name, v.view.selectText))
@@ -673,35 +721,43 @@ bool SchemaSteps::RunCheckTableRepair()
     // The tables must be there before they are mended.
     bool ok = RunFrameworkUpgrade();
     // Check ids are 64-bit everywhere (department x 1,000,000 + counter).
-    ok = AlterColumn(u"ADSIADE"_s, Col::bigInt(u"FISCOUNTER"_s)) && ok;
-    for (const QString &t :
-         {u"ADISYON"_s, u"ADSSATIR"_s, u"FISARSIV"_s, u"FSSTRARV"_s, u"ADSIADE"_s})
+    ok = AlterColumn(QStringLiteral("ADSIADE"), Col::bigInt(QStringLiteral("FISCOUNTER"))) && ok;
+    for (const QString &t : {QStringLiteral("ADISYON"),
+                             QStringLiteral("ADSSATIR"),
+                             QStringLiteral("FISARSIV"),
+                             QStringLiteral("FSSTRARV"),
+                             QStringLiteral("ADSIADE")})
         ok = addMissingColumns(t) && ok;
-    if (m_settings.ReadSetting(u"Adisyon"_s, u"Adisyon Satir Guncellemesi"_s, u"0"_s)
+    if (m_settings.ReadSetting(QStringLiteral("Adisyon"),
+                               QStringLiteral("Adisyon Satir Guncellemesi"),
+                               QStringLiteral("0"))
         == QLatin1String("0")) {
-        if (hasColumn(u"ADSSATIR"_s, u"ZAYII"_s) && hasColumn(u"FSSTRARV"_s, u"ZAYII"_s))
-            m_settings.WriteSetting(u"Adisyon"_s, u"Adisyon Satir Guncellemesi"_s, u"1"_s);
+        if (hasColumn(QStringLiteral("ADSSATIR"), QStringLiteral("ZAYII"))
+            && hasColumn(QStringLiteral("FSSTRARV"), QStringLiteral("ZAYII")))
+            m_settings.WriteSetting(QStringLiteral("Adisyon"),
+                                    QStringLiteral("Adisyon Satir Guncellemesi"),
+                                    QStringLiteral("1"));
         else
             ok = false;
     }
     for (const ViewDef &v : SchemaCatalog::checkViews())
-        ok = CreateView(u"1"_s, v.name, v.selectText) && ok;
-    ok = addMissingColumns(u"STOKGRUP"_s) && ok;
-    ok = addMissingColumns(u"STOK"_s) && ok;
-    m_sqlExec.RunSqlQuiet(u"UPDATE STOKGRUP SET POSAKTIF=1 WHERE POSAKTIF IS NULL"_s);
+        ok = CreateView(QStringLiteral("1"), v.name, v.selectText) && ok;
+    ok = addMissingColumns(QStringLiteral("STOKGRUP")) && ok;
+    ok = addMissingColumns(QStringLiteral("STOK")) && ok;
+    m_sqlExec.RunSqlQuiet(QStringLiteral("UPDATE STOKGRUP SET POSAKTIF=1 WHERE POSAKTIF IS NULL"));
     // Columns of older layouts go where they are still present.
-    if (hasColumn(u"ADSIADE"_s, u"URUNKODU"_s))
-        m_sqlExec.RunSqlQuiet(u"ALTER TABLE ADSIADE DROP COLUMN URUNKODU"_s);
-    if (hasColumn(u"OZELLIK"_s, u"KODU"_s))
-        m_sqlExec.RunSqlQuiet(u"ALTER TABLE OZELLIK DROP COLUMN KODU"_s);
+    if (hasColumn(QStringLiteral("ADSIADE"), QStringLiteral("URUNKODU")))
+        m_sqlExec.RunSqlQuiet(QStringLiteral("ALTER TABLE ADSIADE DROP COLUMN URUNKODU"));
+    if (hasColumn(QStringLiteral("OZELLIK"), QStringLiteral("KODU")))
+        m_sqlExec.RunSqlQuiet(QStringLiteral("ALTER TABLE OZELLIK DROP COLUMN KODU"));
     ok = seedSampleData() && ok;
     return ok;
 }
 
 void SchemaSteps::RunCheckTableRepairIfNeeded()
 {
-    const QString key = u"Tablo ve View Guncelleme Yapildi"_s;
-    if (m_settings.ReadSetting(updateSection, key, u"0"_s) != QLatin1String("0"))
+    const QString key = QStringLiteral("Tablo ve View Guncelleme Yapildi");
+    if (m_settings.ReadSetting(updateSection, key, QStringLiteral("0")) != QLatin1String("0"))
         return;
     if (RunCheckTableRepair())
         markDone(updateSection, key);
@@ -709,13 +765,13 @@ void SchemaSteps::RunCheckTableRepairIfNeeded()
 
 void SchemaSteps::RunCheckTableRepairFromMenu()
 {
-    m_sqlExec.RunSql(u"DELETE FROM CONFIG WHERE PROGNAME="_s
-                     + QuotedSql(ProgramIdentity::programName) + u" AND SECTIONSTR="_s
+    m_sqlExec.RunSql(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME=")
+                     + QuotedSql(ProgramIdentity::programName) + QStringLiteral(" AND SECTIONSTR=")
                      + QuotedSql(updateSection));
     // The cache still holds the deleted flags: without this the steps would not run again.
     m_settings.clearCache();
     if (RunCheckTableRepair())
-        markDone(updateSection, u"Tablo ve View Guncelleme Yapildi"_s);
+        markDone(updateSection, QStringLiteral("Tablo ve View Guncelleme Yapildi"));
 }
 
 bool SchemaSteps::seedSampleData()
@@ -723,36 +779,40 @@ bool SchemaSteps::seedSampleData()
     // An empty database gets enough to take an order: two groups, two products, a restaurant
     // with one table and three waiters.
     bool ok = true;
-    if (!m_sqlExec.SqlExistsQuiet(u"SELECT KODU FROM STOKGRUP WHERE TURU='URUN'"_s))
-        ok = run(u"INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('1','YIYECEK','URUN',1)"_s)
-             && run(
-                 u"INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('2','ICECEK','URUN',1)"_s)
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT KODU FROM STOKGRUP WHERE TURU='URUN'")))
+        ok = run(QStringLiteral(
+                 "INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('1','YIYECEK','URUN',1)"))
+             && run(QStringLiteral(
+                 "INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('2','ICECEK','URUN',1)"))
              && ok;
-    if (!m_sqlExec.SqlExistsQuiet(u"SELECT STOKID FROM STOK WHERE TURU='Mamul'"_s)) {
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT STOKID FROM STOK WHERE TURU='Mamul'"))) {
         struct Product
         {
             const char16_t *name, *group, *code, *price;
         };
         for (const Product &p :
              {Product{u"HAMBURGER", u"1", u"1001", u"5"}, Product{u"COLA", u"2", u"2001", u"3"}}) {
-            const qint64 id = m_counters.NextCounterValue(u"STOK"_s);
-            ok = run(u"INSERT INTO STOK (STOKID,KODU,ADI,TURU,GRUP,SFIYAT1) VALUES ("_s
-                     + QString::number(id) + u",'"_s + QString::fromUtf16(p.code) + u"','"_s
-                     + QString::fromUtf16(p.name) + u"','Mamul','"_s + QString::fromUtf16(p.group)
-                     + u"',"_s + QString::fromUtf16(p.price) + u')')
+            const qint64 id = m_counters.NextCounterValue(QStringLiteral("STOK"));
+            ok = run(QStringLiteral("INSERT INTO STOK (STOKID,KODU,ADI,TURU,GRUP,SFIYAT1) VALUES (")
+                     + QString::number(id) + QStringLiteral(",'") + QString::fromUtf16(p.code)
+                     + QStringLiteral("','") + QString::fromUtf16(p.name)
+                     + QStringLiteral("','Mamul','") + QString::fromUtf16(p.group)
+                     + QStringLiteral("',") + QString::fromUtf16(p.price) + u')')
                  && ok;
         }
     }
-    if (!m_sqlExec.SqlExistsQuiet(u"SELECT KODU FROM DEPART"_s))
-        ok = run(u"INSERT INTO DEPART (KODU,ADI,TUR) VALUES ('01','RESTORAN','B')"_s)
-             && run(u"INSERT INTO MASALAR (DEPART,MASANO,STATU,KISI) VALUES ('01','01',0,2)"_s)
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT KODU FROM DEPART")))
+        ok = run(QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR) VALUES ('01','RESTORAN','B')"))
+             && run(QStringLiteral(
+                 "INSERT INTO MASALAR (DEPART,MASANO,STATU,KISI) VALUES ('01','01',0,2)"))
              && ok;
     // The sample waiters get no password: a password is set by hand and kept as a hash.
-    if (!m_sqlExec.SqlExistsQuiet(u"SELECT GKODU FROM GARSON"_s)) {
-        for (const QString &row : {u"'01','GARSON 1',7"_s, u"'02','GARSON 2',0"_s,
-                                   u"'03','GARSON 3',0"_s})
-            ok = run(u"INSERT INTO GARSON (GKODU,GADI,GYETKI,DEPKODU) VALUES ("_s + row
-                     + u",'01')"_s)
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT GKODU FROM GARSON"))) {
+        for (const QString &row : {QStringLiteral("'01','GARSON 1',7"),
+                                   QStringLiteral("'02','GARSON 2',0"),
+                                   QStringLiteral("'03','GARSON 3',0")})
+            ok = run(QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GYETKI,DEPKODU) VALUES (") + row
+                     + QStringLiteral(",'01')"))
                  && ok;
     }
     return ok;

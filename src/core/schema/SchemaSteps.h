@@ -43,8 +43,11 @@ public:
     bool CreateReleaseView(const QString &version, const QString &name, const QString &selectText);
     // A trigger body in the database's own language; done only when the trigger exists after.
     // The file database has no trigger steps (false, not marked).
-    bool CreateTrigger(const QString &version, const QString &suffix, const QString &table,
-                       const QString &body, const QString &events);
+    bool CreateTrigger(const QString &version,
+                       const QString &suffix,
+                       const QString &table,
+                       const QString &body,
+                       const QString &events);
     // Creates the table of the description with its key and indexes when the catalog lacks it.
     bool CreateTableIfMissing(const TableDef &table);
     // Adds a primary key on one column (no flag; asks the catalog each time).
@@ -56,8 +59,11 @@ public:
     // An index "IX_" + table + "_" + columns joined by "_".
     bool CreateIndex(const QString &table, const QStringList &columns);
     // Master key, the counter rows of master and detail, the detail's index and foreign key.
-    bool SetUpRelation(const QString &master, const QString &masterKey, const QString &detail,
-                       const QString &foreignKey, const QString &detailKey);
+    bool SetUpRelation(const QString &master,
+                       const QString &masterKey,
+                       const QString &detail,
+                       const QString &foreignKey,
+                       const QString &detailKey);
     // True once: the flag version + " " + name of the section is set at once.
     bool StepGate(const QString &section, const QString &version, const QString &name);
     // Adds the declared fields the data set's table lacks, then opens the data set.
@@ -91,7 +97,9 @@ private:
     bool isDone(const QString &section, const QString &key);
     void markDone(const QString &section, const QString &key);
     // Runs a group of steps behind its gate; a failure opens the gate again for the next pass.
-    bool runGated(const QString &section, const QString &version, const QString &name,
+    bool runGated(const QString &section,
+                  const QString &version,
+                  const QString &name,
                   const std::function<bool()> &steps);
     // The execution mode: failures shown to the user, or only in the status bar.
     bool showsTechnicalErrors();

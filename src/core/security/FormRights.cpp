@@ -95,8 +95,8 @@ bool FormRights::HasSelectRight(const QString &code, const QString &caption)
     return hasRight(code, caption, Right::Select);
 }
 
-FormRights::ActionRights FormRights::ApplyFormRights(const QString &code, const QString &caption,
-                                                     int menuItemCount)
+FormRights::ActionRights
+FormRights::ApplyFormRights(const QString &code, const QString &caption, int menuItemCount)
 {
     m_messages.ShowStatus(QStringLiteral("User : ") + code + QStringLiteral("    Form : ") + caption
                           + QStringLiteral("  ve  ") + caption + QStringLiteral(" Menu "));
@@ -141,7 +141,9 @@ QString FormRights::OpenRefusalMessage(const QString &caption) const
            + QStringLiteral(" Formunu Acma Yetkisi Yok");
 }
 
-QString FormRights::ModalOpenRefusal(const QString &caption, int page, bool userDefinitionForm,
+QString FormRights::ModalOpenRefusal(const QString &caption,
+                                     int page,
+                                     bool userDefinitionForm,
                                      bool checkOpenRight)
 {
     if (userDefinitionForm && m_session.userLevel < 5)

@@ -46,7 +46,9 @@ public:
     // The opening gate of a modal form: empty when it may open, else the message to show.
     // userDefinitionForm: the form needs level 5; checkOpenRight: simple dialogs and the older
     // list forms check the list (page 0) or refresh right.
-    QString ModalOpenRefusal(const QString &caption, int page, bool userDefinitionForm,
+    QString ModalOpenRefusal(const QString &caption,
+                             int page,
+                             bool userDefinitionForm,
                              bool checkOpenRight);
     // The refusal of an opener: the custom text of "Ozel Yetkiniz Yok Mesajı" when set.
     QString OpenRefusalMessage(const QString &caption) const;

@@ -19,7 +19,9 @@ QString hash(const QString &password)
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     // Interactive limits: a login stays quick on a till.
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()),
+    if (crypto_pwhash_str(out,
+                          utf8.constData(),
+                          quint64(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)

@@ -69,9 +69,8 @@ bool PosRights::AcceptOverride(const QString &operation, const QString &entry)
 
 bool PosRights::CashierOverride(const QString &operation)
 {
-    const auto accept = [this, &operation](const QString &entry) {
-        return AcceptOverride(operation, entry);
-    };
+    const auto accept
+        = [this, &operation](const QString &entry) { return AcceptOverride(operation, entry); };
     if (overridePrompt)
         return overridePrompt(operation, accept);
     for (;;) {

@@ -34,10 +34,14 @@ UserMaintenance::~UserMaintenance()
 
 const QStringList &UserMaintenance::RightColumns()
 {
-    static const QStringList columns{QStringLiteral("LISTE"), QStringLiteral("EKLE"),
-                                     QStringLiteral("YENILE"), QStringLiteral("SIL"),
-                                     QStringLiteral("SEC"), QStringLiteral("COGALT"),
-                                     QStringLiteral("YAZDIR"), QStringLiteral("DETAY"),
+    static const QStringList columns{QStringLiteral("LISTE"),
+                                     QStringLiteral("EKLE"),
+                                     QStringLiteral("YENILE"),
+                                     QStringLiteral("SIL"),
+                                     QStringLiteral("SEC"),
+                                     QStringLiteral("COGALT"),
+                                     QStringLiteral("YAZDIR"),
+                                     QStringLiteral("DETAY"),
                                      QStringLiteral("RAPOR")};
     return columns;
 }
@@ -118,8 +122,8 @@ bool UserMaintenance::renameAlong(TDDSet &users, bool groups)
     QString error;
     bool ok = db.exec(QStringLiteral("UPDATE USERD SET KODU=? WHERE KODU=?"), {to, from}, &error);
     if (ok && (groups || users.FieldByName(QStringLiteral("YGRUBU")).AsBoolean()))
-        ok = db.exec(QStringLiteral("UPDATE \"user\" SET GRUBU=? WHERE GRUBU=?"), {to, from},
-                     &error);
+        ok = db.exec(
+            QStringLiteral("UPDATE \"user\" SET GRUBU=? WHERE GRUBU=?"), {to, from}, &error);
     if (!ok) {
         endTransaction(false);
         m_messages.ShowError(SecretMask::maskText(error));
@@ -299,10 +303,16 @@ int UserMaintenance::AddAllModules(const QString &group, int level)
     for (const QString &caption : std::as_const(captions)) {
         if (hasRow(caption))
             continue;
-        const QVariantList rights
-            = byLevel ? QVariantList{flag(level > 0), flag(level > 1), flag(level > 2),
-                                     flag(level > 3), 1, 1, 1, 1, 1}
-                      : QVariantList{0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const QVariantList rights = byLevel ? QVariantList{flag(level > 0),
+                                                           flag(level > 1),
+                                                           flag(level > 2),
+                                                           flag(level > 3),
+                                                           1,
+                                                           1,
+                                                           1,
+                                                           1,
+                                                           1}
+                                            : QVariantList{0, 0, 0, 0, 0, 0, 0, 0, 0};
         // A caption the table cannot hold is skipped; the others still get their rows.
         if (!m_db.exec(insert, QVariantList{group, caption} + rights))
             continue;

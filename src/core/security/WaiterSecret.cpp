@@ -21,10 +21,10 @@ QString WaiterSecret::keyedHash(const QByteArray &key, const QString &value)
     const QByteArray data = value.toUtf8();
     unsigned char out[crypto_auth_hmacsha256_BYTES];
     crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char *>(key.constData()),
-                                size_t(key.size()));
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char *>(data.constData()),
-                                  quint64(data.size()));
+    crypto_auth_hmacsha256_init(
+        &state, reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()));
+    crypto_auth_hmacsha256_update(
+        &state, reinterpret_cast<const unsigned char *>(data.constData()), quint64(data.size()));
     crypto_auth_hmacsha256_final(&state, out);
     return prefix
            + QString::fromLatin1(

@@ -33,8 +33,7 @@ ConnectionParams ConnectionSettings::params(const StationFolder &station) const
         p.databaseName = databaseName;
     } else {
         p.kind = SqlDialect::Kind::File;
-        p.fileName = QDir::isAbsolutePath(databaseFile) ? databaseFile
-                                                        : station.path(databaseFile);
+        p.fileName = QDir::isAbsolutePath(databaseFile) ? databaseFile : station.path(databaseFile);
     }
     return p;
 }
@@ -46,8 +45,10 @@ static bool looksLikeFile(const QString &arg)
            || lower.endsWith(QLatin1String(".mdb")) || QFileInfo(arg).isFile();
 }
 
-bool ParseDatabaseArguments(const QStringList &args, const StationFolder &station,
-                            ConnectionSettings *settings, QString *error)
+bool ParseDatabaseArguments(const QStringList &args,
+                            const StationFolder &station,
+                            ConnectionSettings *settings,
+                            QString *error)
 {
     if (args.isEmpty())
         return true;

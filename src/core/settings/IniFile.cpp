@@ -91,8 +91,7 @@ int IniFile::findSection(const QString &section) const
 {
     QString name;
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (isSectionLine(m_lines.at(i), &name)
-            && name.compare(section, Qt::CaseInsensitive) == 0)
+        if (isSectionLine(m_lines.at(i), &name) && name.compare(section, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -36,8 +36,8 @@ QString SettingsStore::stationSection(const QString &section) const
     return m_session.stationName + u'-' + section;
 }
 
-QString SettingsStore::ReadSetting(const QString &section, const QString &key,
-                                   const QString &defaultValue)
+QString
+SettingsStore::ReadSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
     const QString name = cacheName(section, key);
     if (m_cacheActive) {
@@ -101,8 +101,8 @@ void SettingsStore::WriteSetting(const QString &section, const QString &key, con
     // The old row goes and the new one comes in one transaction: a failure keeps the old value.
     const bool own = !db.inTransaction() && db.transaction();
     QString error;
-    const bool ok = db.exec(QStringLiteral("DELETE FROM CONFIG") + where, &error)
-                    && db.exec(insert, &error);
+    const bool ok
+        = db.exec(QStringLiteral("DELETE FROM CONFIG") + where, &error) && db.exec(insert, &error);
     if (own)
         ok ? db.commit() : db.rollback();
     forget(section, key);
@@ -110,19 +110,20 @@ void SettingsStore::WriteSetting(const QString &section, const QString &key, con
         m_messages.ShowInfo(error);
 }
 
-QString SettingsStore::ReadStationSetting(const QString &section, const QString &key,
+QString SettingsStore::ReadStationSetting(const QString &section,
+                                          const QString &key,
                                           const QString &defaultValue)
 {
     return ReadSetting(stationSection(section), key, defaultValue);
 }
 
-bool SettingsStore::ReadStationFlag(const QString &section, const QString &key,
-                                    bool defaultValue)
+bool SettingsStore::ReadStationFlag(const QString &section, const QString &key, bool defaultValue)
 {
     return ReadStationSetting(section, key, flagText(defaultValue)) == QLatin1String("1");
 }
 
-void SettingsStore::WriteStationSetting(const QString &section, const QString &key,
+void SettingsStore::WriteStationSetting(const QString &section,
+                                        const QString &key,
                                         const QString &value)
 {
     WriteSetting(stationSection(section), key, value);
@@ -133,8 +134,10 @@ static bool isConnectionFile(const QString &file)
     return file.toUpper().startsWith(QLatin1String("DATA"));
 }
 
-QString SettingsStore::ReadIniSetting(const QString &file, const QString &section,
-                                      const QString &key, const QString &defaultValue)
+QString SettingsStore::ReadIniSetting(const QString &file,
+                                      const QString &section,
+                                      const QString &key,
+                                      const QString &defaultValue)
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
@@ -162,8 +165,10 @@ QString SettingsStore::ReadIniSetting(const QString &file, const QString &sectio
     return result;
 }
 
-void SettingsStore::WriteIniSetting(const QString &file, const QString &section,
-                                    const QString &key, const QString &value)
+void SettingsStore::WriteIniSetting(const QString &file,
+                                    const QString &section,
+                                    const QString &key,
+                                    const QString &value)
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
@@ -175,8 +180,10 @@ void SettingsStore::WriteIniSetting(const QString &file, const QString &section,
     m_cache.remove(TurkishText::fold(file) + u'|' + cacheName(s, k));
 }
 
-QString SettingsStore::ReadTnmSetting(const QString &file, const QString &section,
-                                      const QString &key, const QString &defaultValue)
+QString SettingsStore::ReadTnmSetting(const QString &file,
+                                      const QString &section,
+                                      const QString &key,
+                                      const QString &defaultValue)
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;

@@ -25,15 +25,21 @@ public:
     // A "1"/"0" setting: true when it reads "1" (a missing one is stored as "1" or "0").
     bool ReadFlag(const QString &section, const QString &key, bool defaultValue);
     void WriteSetting(const QString &section, const QString &key, const QString &value);
-    QString ReadStationSetting(const QString &section, const QString &key,
-                               const QString &defaultValue);
+    QString
+    ReadStationSetting(const QString &section, const QString &key, const QString &defaultValue);
     bool ReadStationFlag(const QString &section, const QString &key, bool defaultValue);
     void WriteStationSetting(const QString &section, const QString &key, const QString &value);
-    QString ReadIniSetting(const QString &file, const QString &section, const QString &key,
+    QString ReadIniSetting(const QString &file,
+                           const QString &section,
+                           const QString &key,
                            const QString &defaultValue);
-    void WriteIniSetting(const QString &file, const QString &section, const QString &key,
+    void WriteIniSetting(const QString &file,
+                         const QString &section,
+                         const QString &key,
                          const QString &value);
-    QString ReadTnmSetting(const QString &file, const QString &section, const QString &key,
+    QString ReadTnmSetting(const QString &file,
+                           const QString &section,
+                           const QString &key,
                            const QString &defaultValue);
 
     void clearCache() { m_cache.clear(); }

@@ -22,8 +22,8 @@ static QByteArray codePageName(const QString &codePage)
 }
 
 // iconv knows every code page of glibc; used where Qt's converter lacks one.
-static bool iconvConvert(const QByteArray &from, const QByteArray &to, const QByteArray &in,
-                         QByteArray *out)
+static bool
+iconvConvert(const QByteArray &from, const QByteArray &to, const QByteArray &in, QByteArray *out)
 {
     iconv_t cd = iconv_open(to.constData(), from.constData());
     if (cd == reinterpret_cast<iconv_t>(-1))

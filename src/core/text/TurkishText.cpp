@@ -8,7 +8,7 @@ QString toUpper(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         if (c == u'i')
-            out += QChar(0x0130); // İ
+            out += QChar(0x0130);    // İ
         else if (c == QChar(0x0131)) // ı
             out += u'I';
         else

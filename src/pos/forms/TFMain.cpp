@@ -2,9 +2,9 @@
 
 #include "CompanyDatabase.h"
 #include "FormOpener.h"
+#include "QtUserInteraction.h"
 #include "SqlText.h"
 #include "StandardForms.h"
-#include "QtUserInteraction.h"
 #include "TFDYSec.h"
 #include "TFPrgTarih.h"
 #include "TFSDM.h"
@@ -54,15 +54,14 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     MnYeniVeritabani->setObjectName(QStringLiteral("MnYeniVeritabani"));
     connect(MnVeritabaniBelirle, &QAction::triggered, this, &TFMain::MnVeritabaniBelirleClick);
     connect(MnYeniVeritabani, &QAction::triggered, this, &TFMain::MnYeniVeritabaniClick);
-    MnProgramTarihi = MenuAyarlar->addAction(
-        sdm.Translate(QStringLiteral("Program Tarihi Değiştir")));
+    MnProgramTarihi
+        = MenuAyarlar->addAction(sdm.Translate(QStringLiteral("Program Tarihi Değiştir")));
     MnProgramTarihi->setObjectName(QStringLiteral("MnProgramTarihi"));
     connect(MnProgramTarihi, &QAction::triggered, this, &TFMain::MnProgramTarihiClick);
-    MnAdisyonTabloDuzelt = MenuAyarlar->addAction(
-        sdm.Translate(QStringLiteral("Adisyon Tablo ve View Düzelt")));
+    MnAdisyonTabloDuzelt
+        = MenuAyarlar->addAction(sdm.Translate(QStringLiteral("Adisyon Tablo ve View Düzelt")));
     MnAdisyonTabloDuzelt->setObjectName(QStringLiteral("MnAdisyonTabloDuzelt"));
-    connect(MnAdisyonTabloDuzelt, &QAction::triggered, this,
-            &TFMain::MnAdisyonTabloDuzeltClick);
+    connect(MnAdisyonTabloDuzelt, &QAction::triggered, this, &TFMain::MnAdisyonTabloDuzeltClick);
     MnDepartmanSec = MenuAyarlar->addAction(sdm.Translate(QStringLiteral("Departman Seç")));
     MnDepartmanSec->setObjectName(QStringLiteral("MnDepartmanSec"));
     connect(MnDepartmanSec, &QAction::triggered, this, &TFMain::MnDepartmanSecClick);
@@ -71,16 +70,16 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    MnCalismaParametreleri = addEntry("MnCalismaParametreleri",
-                                      QStringLiteral("Çalışma Paremetreleri"));
-    MnTerminalOzellikleri = addEntry("MnTerminalOzellikleri", QStringLiteral("Terminal Özellikleri"));
+    MnCalismaParametreleri
+        = addEntry("MnCalismaParametreleri", QStringLiteral("Çalışma Paremetreleri"));
+    MnTerminalOzellikleri
+        = addEntry("MnTerminalOzellikleri", QStringLiteral("Terminal Özellikleri"));
     MnLogListesi = addEntry("MnLogListesi", QStringLiteral("Log Listesi"));
     MnDilCeviri = addEntry("MnDilCeviri", QStringLiteral("Dil Çeviri Tablosu"));
     MnGenelTablolar = addEntry("MnGenelTablolar", QStringLiteral("Genel Tablolar"));
-    connect(MnCalismaParametreleri, &QAction::triggered, this,
-            &TFMain::MnCalismaParametreleriClick);
-    connect(MnTerminalOzellikleri, &QAction::triggered, this,
-            &TFMain::MnTerminalOzellikleriClick);
+    connect(
+        MnCalismaParametreleri, &QAction::triggered, this, &TFMain::MnCalismaParametreleriClick);
+    connect(MnTerminalOzellikleri, &QAction::triggered, this, &TFMain::MnTerminalOzellikleriClick);
     connect(MnLogListesi, &QAction::triggered, this, &TFMain::MnLogListesiClick);
     connect(MnDilCeviri, &QAction::triggered, this, &TFMain::MnDilCeviriClick);
     connect(MnGenelTablolar, &QAction::triggered, this, &TFMain::MnGenelTablolarClick);
@@ -172,7 +171,9 @@ void TFMain::MnCalismaParametreleriClick()
 {
     if (!m_sdm.AskSystemPassword())
         return;
-    Forms->OpenForm(QStringLiteral("TFConfig"), 0, true,
+    Forms->OpenForm(QStringLiteral("TFConfig"),
+                    0,
+                    true,
                     QStringLiteral("PROGNAME=") + QuotedSql(TFSDM::programName));
     m_sdm.ClearSettingsCache();
 }
@@ -181,12 +182,13 @@ void TFMain::MnTerminalOzellikleriClick()
 {
     if (!m_sdm.AskSystemPassword())
         return;
-    Forms->OpenForm(QStringLiteral("TFConfig"), 0, true,
-                    QStringLiteral("PROGNAME=") + QuotedSql(TFSDM::programName)
-                        + QStringLiteral(" AND ")
-                        + m_sdm.DB.dialect().likeIgnoreCase(
-                            QStringLiteral("SECTIONSTR"),
-                            QuotedSql(m_sdm.stationName + QStringLiteral("%"))));
+    Forms->OpenForm(
+        QStringLiteral("TFConfig"),
+        0,
+        true,
+        QStringLiteral("PROGNAME=") + QuotedSql(TFSDM::programName) + QStringLiteral(" AND ")
+            + m_sdm.DB.dialect().likeIgnoreCase(
+                QStringLiteral("SECTIONSTR"), QuotedSql(m_sdm.stationName + QStringLiteral("%"))));
     m_sdm.ClearSettingsCache();
 }
 

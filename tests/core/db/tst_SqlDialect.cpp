@@ -54,35 +54,61 @@ private slots:
         for (const char *d : {"sqlite", "postgres"}) {
             const QString dialect = QString::fromLatin1(d);
             const bool text = dialect == QLatin1String("sqlite");
-            auto row = [&](const char *name, ColumnKind kind, int size, const QVariant &given,
-                           bool fits, const QVariant &expected) {
+            auto row = [&](const char *name,
+                           ColumnKind kind,
+                           int size,
+                           const QVariant &given,
+                           bool fits,
+                           const QVariant &expected) {
                 QTest::addRow("%s/%s", d, name)
                     << dialect << kind << size << given << fits << expected;
             };
             row("flag given 2 is 1", ColumnKind::Flag, 0, 2, true, qlonglong(1));
             row("flag given true", ColumnKind::Flag, 0, true, true, qlonglong(1));
-            row("flag given text 0", ColumnKind::Flag, 0, QStringLiteral("0"), true,
-                qlonglong(0));
+            row("flag given text 0", ColumnKind::Flag, 0, QStringLiteral("0"), true, qlonglong(0));
             row("flag refuses a fraction", ColumnKind::Flag, 0, 0.5, false, none);
             row("whole double", ColumnKind::Integer, 0, 2.0, true, qlonglong(2));
             row("integer refuses a fraction", ColumnKind::Integer, 0, 2.5, false, none);
-            row("integer from text", ColumnKind::BigInt, 0, QStringLiteral(" 12 "), true,
+            row("integer from text",
+                ColumnKind::BigInt,
+                0,
+                QStringLiteral(" 12 "),
+                true,
                 qlonglong(12));
-            row("integer refuses a word", ColumnKind::SmallInt, 0, QStringLiteral("abc"), false,
+            row("integer refuses a word",
+                ColumnKind::SmallInt,
+                0,
+                QStringLiteral("abc"),
+                false,
                 none);
             row("empty text is no number", ColumnKind::Currency, 0, QString(""), true, none);
             row("money from text", ColumnKind::Currency, 0, QStringLiteral("12.5"), true, 12.5);
             row("money refuses a word", ColumnKind::Currency, 0, QStringLiteral("x"), false, none);
-            row("text cut to size", ColumnKind::Text, 3, QStringLiteral("abcdef"), true,
+            row("text cut to size",
+                ColumnKind::Text,
+                3,
+                QStringLiteral("abcdef"),
+                true,
                 QStringLiteral("abc"));
             row("empty text stays text", ColumnKind::Text, 10, QString(""), true, QString(""));
             row("null", ColumnKind::Date, 0, none, true, none);
-            row("date of a moment", ColumnKind::Date, 0, QDateTime(day, QTime(23, 30)), true,
+            row("date of a moment",
+                ColumnKind::Date,
+                0,
+                QDateTime(day, QTime(23, 30)),
+                true,
                 text ? QVariant(QStringLiteral("2026-12-14")) : QVariant(day));
-            row("date-time from text", ColumnKind::DateTime, 0,
-                QStringLiteral("2026-12-14 18:45:10"), true,
+            row("date-time from text",
+                ColumnKind::DateTime,
+                0,
+                QStringLiteral("2026-12-14 18:45:10"),
+                true,
                 text ? QVariant(QStringLiteral("2026-12-14 18:45:10")) : QVariant(moment));
-            row("time of a moment", ColumnKind::Time, 0, moment, true,
+            row("time of a moment",
+                ColumnKind::Time,
+                0,
+                moment,
+                true,
                 text ? QVariant(QStringLiteral("18:45:10")) : QVariant(time));
             row("date refuses a word", ColumnKind::Date, 0, QStringLiteral("yarın"), false, none);
         }
@@ -114,8 +140,8 @@ private slots:
         QFETCH(QString, dialect);
         const auto d = dialectNamed(dialect);
         QVariant stored;
-        QVERIFY(d->storedValue(ColumnKind::DateTime, 0,
-                               QDateTime(QDate(2026, 12, 14), QTime(18, 45, 10)), &stored));
+        QVERIFY(d->storedValue(
+            ColumnKind::DateTime, 0, QDateTime(QDate(2026, 12, 14), QTime(18, 45, 10)), &stored));
         QCOMPARE(d->bindValue(ColumnKind::DateTime, stored),
                  QVariant(QStringLiteral("2026-12-14 18:45:10")));
         QVERIFY(d->bindValue(ColumnKind::DateTime, QVariant()).isNull());

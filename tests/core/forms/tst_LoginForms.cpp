@@ -4,12 +4,12 @@
 #include "TestStation.h"
 
 #include "CardReaderService.h"
-#include "WaiterFixture.h"
 #include "TFGYetki.h"
 #include "TFKasiyerSifre.h"
 #include "TFLogin.h"
 #include "TFSifreGir.h"
 #include "TFTSLogin.h"
+#include "WaiterFixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -77,8 +77,8 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("1100")));
+        QVERIFY(WaiterFixture::addWaiter(
+            sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1, QStringLiteral("1100")));
         TFGYetki dialog(sdm);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Yetki Kontrol"));
@@ -105,11 +105,16 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(
+            WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("4444"), QStringLiteral("3"),
-                                      QStringLiteral("20")));
+        QVERIFY(WaiterFixture::addWaiter(sdm,
+                                         QStringLiteral("01"),
+                                         QStringLiteral("ALI"),
+                                         1,
+                                         QStringLiteral("4444"),
+                                         QStringLiteral("3"),
+                                         QStringLiteral("20")));
         TFTSLogin dialog(sdm);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Velmora TPOS "));
@@ -154,18 +159,25 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("XY1234567890"), QStringLiteral("7")));
+        QVERIFY(
+            WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addWaiter(sdm,
+                                         QStringLiteral("01"),
+                                         QStringLiteral("ALI"),
+                                         1,
+                                         QStringLiteral("XY1234567890"),
+                                         QStringLiteral("7")));
         const QString reader = st.dir.filePath(QStringLiteral("reader"));
         const QString device = st.dir.filePath(QStringLiteral("device"));
         QProcess line;
-        line.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + reader,
-                           QStringLiteral("pty,raw,echo=0,link=") + device});
+        line.start(socat,
+                   {QStringLiteral("pty,raw,echo=0,link=") + reader,
+                    QStringLiteral("pty,raw,echo=0,link=") + device});
         QVERIFY(line.waitForStarted());
         QTRY_VERIFY(QFile::exists(reader) && QFile::exists(device));
         sdm.WriteStationSetting(QStringLiteral("Manyetik"),
-                                QStringLiteral(" Manyetik Okuyucu Aktif"), QStringLiteral("1"));
+                                QStringLiteral(" Manyetik Okuyucu Aktif"),
+                                QStringLiteral("1"));
         sdm.WriteStationSetting(QStringLiteral("Seri Port"), QStringLiteral("COM1"), reader);
 
         TFTSLogin dialog(sdm);

@@ -12,9 +12,9 @@
 #include "TDDSet.h"
 #include "TFMain.h"
 #include "TFUser.h"
-#include "UserMaintenance.h"
 #include "TFUserGrup.h"
 #include "TFYetkiT.h"
+#include "UserMaintenance.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,9 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QStackedWidget>
 #include <QtTest>
 
 #include <functional>
@@ -51,14 +51,16 @@ int number(TFSDM &sdm, const QString &sql, const QVariantList &values = {})
     return sdm.DB.scalar(sql, values).toInt();
 }
 
-bool addUser(TFSDM &sdm, const QString &code, bool group, int level,
-             const QString &userGroup = QString())
+bool addUser(
+    TFSDM &sdm, const QString &code, bool group, int level, const QString &userGroup = QString())
 {
     // A user's YGRUBU may be NULL in older databases; it counts as a user.
     return exec(sdm,
                 QStringLiteral("INSERT INTO \"user\" (KODU,ADI,YETKISI,YGRUBU,GRUBU) "
                                "VALUES (?,?,?,?,?)"),
-                {code, code + QStringLiteral(" Adı"), level,
+                {code,
+                 code + QStringLiteral(" Adı"),
+                 level,
                  group ? QVariant(1) : (code == QLatin1String("VELI") ? QVariant() : QVariant(0)),
                  userGroup.isEmpty() ? QVariant() : QVariant(userGroup)});
 }
@@ -149,7 +151,8 @@ private slots:
         QCOMPARE(form.objectName(), QStringLiteral("FUser"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Kullanici Tanimlari"));
         // The password column is never in sight.
-        QVERIFY(form.DBG->isColumnHidden(form.tDBG->FieldByName(QStringLiteral("SIFRESI")).Index()));
+        QVERIFY(
+            form.DBG->isColumnHidden(form.tDBG->FieldByName(QStringLiteral("SIFRESI")).Index()));
         QVERIFY(form.tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("ALI")));
         form.AYenile->trigger();
         QCOMPARE(form.CurrentPage(), int(TFStdDev::RecordPage));
@@ -217,14 +220,16 @@ private slots:
         QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT GRUBU FROM \"user\" WHERE KODU='YENI'"))
                      .toString(),
                  QStringLiteral("G1"));
-        const QString stored = sdm.DB.scalar(QStringLiteral("SELECT SIFRESI FROM \"user\" WHERE "
-                                                            "KODU='YENI'"))
+        const QString stored = sdm.DB
+                                   .scalar(QStringLiteral("SELECT SIFRESI FROM \"user\" WHERE "
+                                                          "KODU='YENI'"))
                                    .toString();
         QVERIFY(PasswordHash::isHash(stored));
         QVERIFY(PasswordHash::verify(stored, QStringLiteral("gizli1")));
         // Neither the audit lines nor anything else hold the password in clear.
-        QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ICERIK1 LIKE "
-                                            "'%gizli1%' OR DEGISIKLIK LIKE '%gizli1%'")),
+        QCOMPARE(number(sdm,
+                        QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ICERIK1 LIKE "
+                                       "'%gizli1%' OR DEGISIKLIK LIKE '%gizli1%'")),
                  0);
 
         // Printing the user list is refused.
@@ -255,9 +260,9 @@ private slots:
                 auto *groups = qobject_cast<TFUserGrup *>(w);
                 QVERIFY(groups);
                 for (int r = 0; r < groups->tDBG->RecordCount(); ++r)
-                    listed << groups->tDBG->ValueAt(r, groups->tDBG->FieldByName(
-                                                              QStringLiteral("KODU"))
-                                                          .Index())
+                    listed << groups->tDBG
+                                  ->ValueAt(
+                                      r, groups->tDBG->FieldByName(QStringLiteral("KODU")).Index())
                                   .toString();
             },
             &seen);
@@ -353,19 +358,21 @@ private slots:
             QVERIFY2(st.ui.messages.isEmpty(), qPrintable(st.ui.messageTexts().join(u'|')));
             QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU=?"), {code}),
                      0);
-            QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM \"user\" WHERE KODU=?"),
-                            {code}),
-                     0);
+            QCOMPARE(
+                number(sdm, QStringLiteral("SELECT COUNT(*) FROM \"user\" WHERE KODU=?"), {code}),
+                0);
         }
         QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU='VELI'")), 1);
         QVERIFY(!sdm.DB.inTransaction());
-        QCOMPARE(number(sdm, QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND "
-                                            "KAYITNO='ALI'")),
+        QCOMPARE(number(sdm,
+                        QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND "
+                                       "KAYITNO='ALI'")),
                  1);
 
         // A user row that cannot be deleted keeps its rights rows too.
-        QVERIFY(exec(sdm, QStringLiteral("CREATE TABLE UREF (KODU VARCHAR(15) REFERENCES "
-                                         "\"user\"(KODU))")));
+        QVERIFY(exec(sdm,
+                     QStringLiteral("CREATE TABLE UREF (KODU VARCHAR(15) REFERENCES "
+                                    "\"user\"(KODU))")));
         QVERIFY(exec(sdm, QStringLiteral("INSERT INTO UREF (KODU) VALUES ('VELI')")));
         st.ui.clear();
         selectUser(QStringLiteral("VELI"));
@@ -440,10 +447,12 @@ private slots:
         QVERIFY(addUser(sdm, QStringLiteral("G1"), true, 2));
         QVERIFY(addUser(sdm, QStringLiteral("G2"), true, 2));
         QVERIFY(addRight(sdm, QStringLiteral("ALI"), kasa, {-1, 0, 0, 0, 0, 0, 0, 0, 0}));
-        QVERIFY(addRight(sdm, QStringLiteral("G1"), kasa + QStringLiteral(" Menu"),
+        QVERIFY(addRight(sdm,
+                         QStringLiteral("G1"),
+                         kasa + QStringLiteral(" Menu"),
                          {1, 1, 1, 1, 1, 1, 1, 1, 1}));
-        QVERIFY(addRight(sdm, QStringLiteral("G2"), QStringLiteral("Başka"),
-                         {1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        QVERIFY(addRight(
+            sdm, QStringLiteral("G2"), QStringLiteral("Başka"), {1, 1, 1, 1, 1, 1, 1, 1, 1}));
         TFYetkiT form(sdm, kasa);
         form.Initialize();
         form.show();
@@ -486,24 +495,24 @@ private slots:
         QVERIFY(ali >= 0 && veli >= 0);
         form.DBG->clearSelection();
         form.DBG->selectionModel()->select(form.DBG->model()->index(ali, 0),
-                                           QItemSelectionModel::Select
-                                               | QItemSelectionModel::Rows);
-        form.toggler->toggleRequested(
-            form.DBG->model()->index(veli, form.tDBG->FieldByName(QStringLiteral("LISTE")).Index()));
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form.toggler->toggleRequested(form.DBG->model()->index(
+            veli, form.tDBG->FieldByName(QStringLiteral("LISTE")).Index()));
         QCOMPARE(rights(sdm, QStringLiteral("ALI"), kasa), QStringLiteral("000000000"));
         QCOMPARE(rights(sdm, QStringLiteral("VELI"), kasa), QStringLiteral("011111111"));
         // A plain click on one cell changes that row only.
         form.DBG->clearSelection();
-        clickCell(form.DBG, form.tDBG, rowOf(form.tDBG, QStringLiteral("KODU"),
-                                             QStringLiteral("G2")),
+        clickCell(form.DBG,
+                  form.tDBG,
+                  rowOf(form.tDBG, QStringLiteral("KODU"), QStringLiteral("G2")),
                   QStringLiteral("SIL"));
         QCOMPARE(rights(sdm, QStringLiteral("G2"), kasa), QStringLiteral("111011111"));
         QCOMPARE(rights(sdm, QStringLiteral("ALI"), kasa), QStringLiteral("000000000"));
         // A double click on a right is not a request for the record page.
         const int listPage = form.PC->currentIndex();
-        emit form.DBG->doubleClicked(form.DBG->model()->index(
-            rowOf(form.tDBG, QStringLiteral("KODU"), QStringLiteral("G2")),
-            form.tDBG->FieldByName(QStringLiteral("SIL")).Index()));
+        emit form.DBG->doubleClicked(
+            form.DBG->model()->index(rowOf(form.tDBG, QStringLiteral("KODU"), QStringLiteral("G2")),
+                                     form.tDBG->FieldByName(QStringLiteral("SIL")).Index()));
         QCOMPARE(form.PC->currentIndex(), listPage);
 
         // Grant and revoke everything in the current row, then move on.
@@ -537,9 +546,10 @@ private slots:
         QVERIFY(st.startQuiet());
         TFSDM &sdm = *st.sdm;
         QVERIFY(addRight(sdm, QStringLiteral("S"), kasa, {1, 1, 1, 1, 1, 1, 1, 1, 1}));
-        QVERIFY(addRight(sdm, QStringLiteral("S"), QStringLiteral("Başka"),
-                         {1, 1, 1, 1, 1, 1, 1, 1, 1}));
-        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+        QVERIFY(addRight(
+            sdm, QStringLiteral("S"), QStringLiteral("Başka"), {1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        sdm.WriteSetting(QStringLiteral("Sistem"),
+                         QStringLiteral("Sistem Şifresi"),
                          PasswordHash::hash(QStringLiteral("s3")));
         TFStdDev form(sdm);
         form.setObjectName(QStringLiteral("FKasa"));
@@ -609,8 +619,8 @@ private slots:
         QVERIFY(addUser(sdm, QStringLiteral("ALI"), false, 3));
         QVERIFY(addUser(sdm, QStringLiteral("G1"), true, 2));
         QVERIFY(addUser(sdm, QStringLiteral("G2"), true, 4));
-        QVERIFY(addRight(sdm, QStringLiteral("G1"), QStringLiteral("Stok"),
-                         {0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        QVERIFY(addRight(
+            sdm, QStringLiteral("G1"), QStringLiteral("Stok"), {0, 0, 0, 0, 0, 0, 0, 0, 0}));
         TFUserGrup form(sdm);
         form.Initialize();
         form.show();
@@ -644,7 +654,8 @@ private slots:
         QCOMPARE(form.DBUserD->model()->rowCount(), 3);
         // The setting off: the rows come without rights.
         sdm.WriteSetting(QStringLiteral("Yetkilendirme"),
-                         QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"), QStringLiteral("0"));
+                         QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"),
+                         QStringLiteral("0"));
         QVERIFY(form.tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("G2")));
         form.AYenile->trigger();
         QTest::mouseClick(form.BtnTumModuller, Qt::LeftButton);

@@ -37,8 +37,8 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::newRow("server without name") << QByteArray("[Database]\nSQL Server 2000=1\n");
         QTest::newRow("no file at all") << QByteArray();
-        QTest::newRow("missing database file")
-            << QByteArray("[Database]\nSQL Server 2000=0\n[Hotel]\nVeri Tabanı Dosyası=DB/YOK.db\n");
+        QTest::newRow("missing database file") << QByteArray(
+            "[Database]\nSQL Server 2000=0\n[Hotel]\nVeri Tabanı Dosyası=DB/YOK.db\n");
     }
     void unusableSettingsOpenTheSelection()
     {
@@ -66,8 +66,8 @@ private slots:
             DatabaseSelection selection(sdm);
             selection.Begin();
             QCOMPARE(selection.FileDatabases(), QStringList{QStringLiteral("TEST.db")});
-            QVERIFY(selection.Choose(DatabaseSelection::FileKind, {}, {}, {},
-                                     QStringLiteral("TEST.db"), false));
+            QVERIFY(selection.Choose(
+                DatabaseSelection::FileKind, {}, {}, {}, QStringLiteral("TEST.db"), false));
         };
         st.ui.answer(true); // "Açılıştaki Varsayılan Şirketi TEST.db Olarak Seçtiniz ..."
         QVERIFY(sdm.Start({}));
@@ -91,21 +91,33 @@ private slots:
         const QByteArray before = readBytes(st.path(QStringLiteral("Database.Ini")));
         DatabaseSelection selection(sdm);
         st.ui.answer(false);
-        QVERIFY(!selection.Choose(DatabaseSelection::FileKind, {}, {}, {},
-                                  QStringLiteral("TEST.db"), false));
+        QVERIFY(!selection.Choose(
+            DatabaseSelection::FileKind, {}, {}, {}, QStringLiteral("TEST.db"), false));
         QCOMPARE(readBytes(st.path(QStringLiteral("Database.Ini"))), before);
         // Inputs missing on the server page: told, nothing asked.
         st.ui.clear();
-        QVERIFY(!selection.Choose(DatabaseSelection::ServerKind, QString(), QStringLiteral("u"),
-                                  {}, QStringLiteral("X"), true));
+        QVERIFY(!selection.Choose(DatabaseSelection::ServerKind,
+                                  QString(),
+                                  QStringLiteral("u"),
+                                  {},
+                                  QStringLiteral("X"),
+                                  true));
         QCOMPARE(st.ui.messageTexts(), QStringList{QStringLiteral("Önce Server Adını Yazınız")});
         st.ui.clear();
-        QVERIFY(!selection.Choose(DatabaseSelection::ServerKind, QStringLiteral("h"), QString(),
-                                  {}, QStringLiteral("X"), true));
+        QVERIFY(!selection.Choose(DatabaseSelection::ServerKind,
+                                  QStringLiteral("h"),
+                                  QString(),
+                                  {},
+                                  QStringLiteral("X"),
+                                  true));
         QCOMPARE(st.ui.messageTexts(), QStringList{QStringLiteral("Önce User Adını Yazınız")});
         st.ui.clear();
-        QVERIFY(!selection.Choose(DatabaseSelection::ServerKind, QStringLiteral("h"),
-                                  QStringLiteral("u"), {}, QStringLiteral("X"), false));
+        QVERIFY(!selection.Choose(DatabaseSelection::ServerKind,
+                                  QStringLiteral("h"),
+                                  QStringLiteral("u"),
+                                  {},
+                                  QStringLiteral("X"),
+                                  false));
         QCOMPARE(st.ui.messageTexts(), QStringList{QStringLiteral("Önce Databaseleri Seçiniz")});
         QVERIFY(st.ui.questions.isEmpty());
         QCOMPARE(readBytes(st.path(QStringLiteral("Database.Ini"))), before);
@@ -139,15 +151,16 @@ private slots:
         // A database named on the command line counts as configured and is not remembered.
         QVERIFY(sdm.connection.configured);
         QVERIFY(!QFile::exists(st.path(QStringLiteral("Database.Ini")))
-                || IniFile(st.path(QStringLiteral("Database.Ini"))).value(QStringLiteral("Hotel"),
-                                                                          QStringLiteral("Veri Tabanı Dosyası"))
+                || IniFile(st.path(QStringLiteral("Database.Ini")))
+                       .value(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"))
                        .isEmpty());
         QVERIFY(!sdm.stationName.isEmpty());
 
         st.ui.clear();
         QVERIFY(!st.newSdm().Start({QStringLiteral("DB/YOK.db")}));
         QCOMPARE(st.ui.messageTexts(),
-                 QStringList{QStringLiteral("Database db/velmora.db seklinde Exe den sonra yazılmalıdır.")});
+                 QStringList{QStringLiteral(
+                     "Database db/velmora.db seklinde Exe den sonra yazılmalıdır.")});
         QVERIFY(!QFile::exists(st.path(QStringLiteral("DB/YOK.db"))));
     }
 
@@ -166,7 +179,9 @@ private slots:
 
         // A login the server refuses: its text is shown and the start ends.
         st.ui.clear();
-        QVERIFY(!st.newSdm().Start({p.databaseName, server, QStringLiteral("kimse_yok"),
+        QVERIFY(!st.newSdm().Start({p.databaseName,
+                                    server,
+                                    QStringLiteral("kimse_yok"),
                                     QStringLiteral("Gizli-Sifre-42")}));
         QCOMPARE(st.ui.messages.size(), 1);
         QVERIFY(st.ui.messages.first().second.contains(QStringLiteral("kimse_yok")));
@@ -181,7 +196,8 @@ private slots:
         IniFile ini(st.path(QStringLiteral("Database.Ini")));
         QVERIFY(ini.load());
         // The test server trusts its local logins, so any password opens it.
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"),
+        ini.setValue(QStringLiteral("SQL Server Params"),
+                     QStringLiteral("Numeric Pswd Encrypted"),
                      QStringLiteral("Gizli-Sifre-42"));
         QVERIFY(ini.save(true));
         QVERIFY(st.start());
@@ -209,7 +225,8 @@ private slots:
         st.ui.clear();
         st.ui.answer(QStringLiteral("TEST"));
         QVERIFY(!company.CreateCompanyDatabase());
-        QCOMPARE(st.ui.messageTexts(), QStringList{QStringLiteral("TEST Kodlu Database Zaten Var !")});
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("TEST Kodlu Database Zaten Var !")});
         st.ui.clear();
         st.ui.answer(QVariant()); // cancelled
         QVERIFY(!company.CreateCompanyDatabase());
@@ -229,7 +246,8 @@ private slots:
         const QString created = st.path(QStringLiteral("DB/SAHIL.db"));
         QVERIFY(QFile::exists(created));
         QVERIFY(QFile::exists(st.path(QStringLiteral("DB/RawHotel.db"))));
-        QCOMPARE(st.ui.messageTexts().last(), created + QStringLiteral(": Database Basariyla Yaratilmistir."));
+        QCOMPARE(st.ui.messageTexts().last(),
+                 created + QStringLiteral(": Database Basariyla Yaratilmistir."));
         QCOMPARE(sdm.DB.params().fileName, created);
         QVERIFY(sdm.DB.tables().contains(QStringLiteral("CONFIG")));
         QCOMPARE(SqlDialect::toDate(sdm.DB.scalar(QStringLiteral("SELECT TARIH FROM PTARIH"))),
@@ -250,7 +268,8 @@ private slots:
         QVERIFY(st.start());
         st.ui.clear();
         TFSDM &sdm = *st.sdm;
-        const QString code = QStringLiteral("Vt_Sirket_") + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000);
+        const QString code = QStringLiteral("Vt_Sirket_")
+                             + QString::number(QDateTime::currentMSecsSinceEpoch() % 100000);
         // The station's script: the last batch has no GO line and must not run.
         QDir().mkpath(st.path(QStringLiteral("DB")));
         writeBytes(st.path(QStringLiteral("DB/dbscript.sql")),
@@ -259,14 +278,21 @@ private slots:
         st.ui.answer(code).answer(false);
         CompanyDatabase company(sdm);
         QVERIFY(company.CreateOnServer());
-        QCOMPARE(st.ui.messageTexts().last(), code + QStringLiteral(" Kodlu Şirket Başarıyla Yaratılmıştır."));
+        QCOMPARE(st.ui.messageTexts().last(),
+                 code + QStringLiteral(" Kodlu Şirket Başarıyla Yaratılmıştır."));
         auto admin = std::make_unique<TVelmoraDB>();
         QString error;
         QVERIFY(admin->open(TestStation::postgresAdmin(), &error));
-        QCOMPARE(admin->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"),
-                               {code}).toInt(), 1);
-        QCOMPARE(admin->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"),
-                               {code + QStringLiteral("_never")}).toInt(), 0);
+        QCOMPARE(
+            admin
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"), {code})
+                .toInt(),
+            1);
+        QCOMPARE(admin
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname=?"),
+                              {code + QStringLiteral("_never")})
+                     .toInt(),
+                 0);
         // The new company has the program's tables.
         ConnectionParams p = st.params();
         p.databaseName = code;
@@ -287,7 +313,8 @@ private slots:
         const QString server = st.params().host + u':' + QString::number(st.params().port);
         QVERIFY(selection.ListServerDatabases(server, st.params().user, {}, &names));
         QVERIFY(names.contains(code));
-        QVERIFY(admin->exec(QStringLiteral("DROP DATABASE \"") + code + QStringLiteral("\" WITH (FORCE)")));
+        QVERIFY(admin->exec(QStringLiteral("DROP DATABASE \"") + code
+                            + QStringLiteral("\" WITH (FORCE)")));
 
         // A code with blanks or punctuation never reaches the server.
         st.ui.clear();

@@ -4,9 +4,9 @@
 #include "TestStation.h"
 
 #include "PasswordHash.h"
-#include "WaiterFixture.h"
 #include "PosLogin.h"
 #include "UserLogin.h"
+#include "WaiterFixture.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -23,7 +23,8 @@ private slots:
         TestStation st(backend);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(
+            WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         PosLogin login(sdm);
         login.Begin();
         const PosLogin::CardResult card = login.ConfirmCard(PosLogin::defaultPasswordValue);
@@ -32,8 +33,8 @@ private slots:
         QVERIFY(card.confirmNow);
         const QString stored = WaiterFixture::storedCode(sdm, QStringLiteral("GRS"));
         QVERIFY(WaiterSecret::isKeyedHash(stored));
-        QCOMPARE(sdm.ReadSetting(PosLogin::defaultPasswordSection, PosLogin::defaultPasswordKey,
-                                 QString()),
+        QCOMPARE(sdm.ReadSetting(
+                     PosLogin::defaultPasswordSection, PosLogin::defaultPasswordKey, QString()),
                  PosLogin::defaultPasswordValue);
 
         // The first login insists on a new code: too short, mismatched, then accepted.
@@ -42,8 +43,8 @@ private slots:
             .answer(QStringLiteral("7532"))
             .answer(QStringLiteral("7531"))
             .answer(QStringLiteral("7531"));
-        const PosLogin::ConfirmResult done = login.Confirm(card.department,
-                                                           PosLogin::defaultPasswordValue);
+        const PosLogin::ConfirmResult done
+            = login.Confirm(card.department, PosLogin::defaultPasswordValue);
         QVERIFY(done.accepted);
         QVERIFY(st.ui.pending.isEmpty());
         QCOMPARE(sdm.waiterCode, QStringLiteral("GRS"));
@@ -57,12 +58,13 @@ private slots:
         // Refusing the change refuses the login.
         TestStation other(backend);
         QVERIFY(WaiterFixture::startWithPosTables(other));
-        QVERIFY(WaiterFixture::addDepartment(*other.sdm, QStringLiteral("10"), QStringLiteral("R")));
+        QVERIFY(
+            WaiterFixture::addDepartment(*other.sdm, QStringLiteral("10"), QStringLiteral("R")));
         PosLogin second(*other.sdm);
         QVERIFY(second.ConfirmCard(PosLogin::defaultPasswordValue).accepted);
         other.ui.answer(QVariant());
-        const PosLogin::ConfirmResult refused = second.Confirm(QStringLiteral("10"),
-                                                               PosLogin::defaultPasswordValue);
+        const PosLogin::ConfirmResult refused
+            = second.Confirm(QStringLiteral("10"), PosLogin::defaultPasswordValue);
         QVERIFY(!refused.accepted);
         QVERIFY(refused.passwordChangeRefused);
         QVERIFY(other.sdm->departmentCode.isEmpty());
@@ -75,14 +77,22 @@ private slots:
         QTest::addColumn<QString>("waiterList");
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("waiter 20, automatic 10")
-            << "10,20" << "10" << "20" << QStringList{"20"} << "";
-        QTest::newRow("waiter 20, automatic 20")
-            << "10,20" << "20" << "20" << QStringList{"20"} << "20";
-        QTest::newRow("waiter all") << "10,20" << "10" << "" << QStringList{"20", "10"} << "10";
+        QTest::newRow("waiter 20, automatic 10") << "10,20"
+                                                 << "10"
+                                                 << "20" << QStringList{"20"} << "";
+        QTest::newRow("waiter 20, automatic 20") << "10,20"
+                                                 << "20"
+                                                 << "20" << QStringList{"20"} << "20";
+        QTest::newRow("waiter all") << "10,20"
+                                    << "10"
+                                    << "" << QStringList{"20", "10"} << "10";
         // A list item is a whole code: "1" is not in "10,20".
-        QTest::newRow("no part match") << "10,20" << "1" << "" << QStringList{"20", "10"} << "";
-        QTest::newRow("station all") << "" << "1" << "1,10" << QStringList{"10", "1"} << "1";
+        QTest::newRow("no part match") << "10,20"
+                                       << "1"
+                                       << "" << QStringList{"20", "10"} << "";
+        QTest::newRow("station all") << ""
+                                     << "1"
+                                     << "1,10" << QStringList{"10", "1"} << "1";
     }
     void departmentsOfWaiterAndStation()
     {
@@ -95,15 +105,21 @@ private slots:
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
         // Ordered by name: BAR (20), RESTORAN (10), TERAS (1).
-        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(
+            WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("20"), QStringLiteral("BAR")));
         QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("1"), QStringLiteral("TERAS")));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("1111"), QStringLiteral("3"), waiterList));
-        sdm.WriteSetting(sdm.stationName, QStringLiteral("POS un Calısabildigi Departmanlar"),
-                         stationList);
-        sdm.WriteSetting(sdm.stationName, QStringLiteral("POS un Otomatik Acilan Departman Kodu"),
-                         automatic);
+        QVERIFY(WaiterFixture::addWaiter(sdm,
+                                         QStringLiteral("01"),
+                                         QStringLiteral("ALI"),
+                                         1,
+                                         QStringLiteral("1111"),
+                                         QStringLiteral("3"),
+                                         waiterList));
+        sdm.WriteSetting(
+            sdm.stationName, QStringLiteral("POS un Calısabildigi Departmanlar"), stationList);
+        sdm.WriteSetting(
+            sdm.stationName, QStringLiteral("POS un Otomatik Acilan Departman Kodu"), automatic);
         PosLogin login(sdm);
         const PosLogin::CardResult r = login.ConfirmCard(QStringLiteral("1111"));
         QVERIFY(r.accepted);
@@ -116,8 +132,8 @@ private slots:
         QCOMPARE(r.message, QStringLiteral("Kartınız Onaylandı. Departman Seçiniz...."));
         QCOMPARE(login.ConfirmCard(QStringLiteral("1111"), true).confirmNow, false);
         // A department the waiter may not use here is refused at the confirmation.
-        const PosLogin::ConfirmResult refused = login.Confirm(QStringLiteral("99"),
-                                                              QStringLiteral("1111"));
+        const PosLogin::ConfirmResult refused
+            = login.Confirm(QStringLiteral("99"), QStringLiteral("1111"));
         QVERIFY(!refused.accepted);
         QCOMPARE(refused.message, QStringLiteral("Bu terminalde geçersiz departman..."));
     }
@@ -141,9 +157,10 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("AYŞE"), 4,
-                                      QStringLiteral("4444"), level));
+        QVERIFY(
+            WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addWaiter(
+            sdm, QStringLiteral("W1"), QStringLiteral("AYŞE"), 4, QStringLiteral("4444"), level));
         if (userRowLevel >= 0)
             QVERIFY(sdm.RunSql(QStringLiteral("INSERT INTO \"user\" (KODU,ADI,YETKISI) VALUES "
                                               "('W1','AYŞE',")
@@ -152,8 +169,8 @@ private slots:
                          QStringLiteral("10 Nolu Departmanda Happy Hour Uygula"),
                          QStringLiteral("1"));
         PosLogin login(sdm);
-        const PosLogin::ConfirmResult r = login.Confirm(QStringLiteral("10"),
-                                                        QStringLiteral("4444"));
+        const PosLogin::ConfirmResult r
+            = login.Confirm(QStringLiteral("10"), QStringLiteral("4444"));
         QVERIFY(r.accepted);
         QCOMPARE(r.showMainMenu, menu);
         QCOMPARE(sdm.userLevel, userLevel);
@@ -178,20 +195,28 @@ private slots:
         TestStation st(backend);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("W1"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("246810"), QStringLiteral("7"), QString(),
-                                      true));
+        QVERIFY(
+            WaiterFixture::addDepartment(sdm, QStringLiteral("10"), QStringLiteral("RESTORAN")));
+        QVERIFY(WaiterFixture::addWaiter(sdm,
+                                         QStringLiteral("W1"),
+                                         QStringLiteral("ALI"),
+                                         1,
+                                         QStringLiteral("246810"),
+                                         QStringLiteral("7"),
+                                         QString(),
+                                         true));
         sdm.WriteStationSetting(QStringLiteral("Kart Okuyucu"),
-                                QStringLiteral(" 1. Temizlenecek Karakter"), QStringLiteral(";"));
+                                QStringLiteral(" 1. Temizlenecek Karakter"),
+                                QStringLiteral(";"));
         sdm.WriteStationSetting(QStringLiteral("Kart Okuyucu"),
-                                QStringLiteral(" 2. Temizlenecek Karakter"), QStringLiteral("?"));
+                                QStringLiteral(" 2. Temizlenecek Karakter"),
+                                QStringLiteral("?"));
         PosLogin login(sdm);
         login.Begin();
         auto db = st.openDirect();
-        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE='246810'"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE='246810'")).toInt(),
+            0);
         QVERIFY(login.Confirm(QStringLiteral("10"), QStringLiteral(";246810?")).accepted);
         QVERIFY(!login.ConfirmCard(QStringLiteral("246811")).accepted);
         QCOMPARE(login.ConfirmCard(QStringLiteral("246811")).message,

@@ -20,8 +20,13 @@ private slots:
         QTest::addColumn<bool>("text");
         QTest::addColumn<bool>("datePart");
         QTest::addColumn<bool>("timePart");
-        auto row = [](const char *name, ColumnKind kind, bool whole, bool fractional, bool text,
-                      bool datePart, bool timePart) {
+        auto row = [](const char *name,
+                      ColumnKind kind,
+                      bool whole,
+                      bool fractional,
+                      bool text,
+                      bool datePart,
+                      bool timePart) {
             QTest::newRow(name) << kind << whole << fractional << text << datePart << timePart;
         };
         row("small integer", ColumnKind::SmallInt, true, false, false, false, false);

@@ -5,8 +5,8 @@
 
 #include <QProcess>
 #include <QSqlQuery>
-#include <QtTest>
 #include <QUuid>
+#include <QtTest>
 
 namespace {
 

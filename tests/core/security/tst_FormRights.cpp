@@ -65,22 +65,20 @@ private slots:
         const auto r = sdm.ApplyFormRights(sdm.rightsCode, QStringLiteral("Garson Listesi"), 3);
         const bool list = sdm.HasListRight(sdm.rightsCode, QStringLiteral("Garson Listesi"));
         QString got;
-        for (bool b : {r.add, r.change, r.remove, r.select, r.copy, r.print, r.report, r.detail,
-                       list})
+        for (bool b :
+             {r.add, r.change, r.remove, r.select, r.copy, r.print, r.report, r.detail, list})
             got += b ? u'1' : u'0';
         QCOMPARE(got, expected);
         QCOMPARE(sdm.HasRefreshRight(sdm.rightsCode, QStringLiteral("Garson Listesi")), level > 2);
         QCOMPARE(sdm.HasSelectRight(sdm.rightsCode, QStringLiteral("Garson Listesi")), level > 2);
         // Without a menu row every tools-menu item follows level > 1.
         QCOMPARE(r.menuItems, QList<bool>(3, level > 1));
-        QCOMPARE(st.ui.status[0], QStringLiteral("KASA İçin Garson Listesi Formunda Yenileme "
-                                                 "Yetkisi Kontrol Edildi"));
+        QCOMPARE(st.ui.status[0],
+                 QStringLiteral("KASA İçin Garson Listesi Formunda Yenileme "
+                                "Yetkisi Kontrol Edildi"));
     }
 
-    void rowDecides_data()
-    {
-        TestStation::addBackendRows();
-    }
+    void rowDecides_data() { TestStation::addBackendRows(); }
     void rowDecides()
     {
         VELMORA_BACKEND(backend);
@@ -125,19 +123,16 @@ private slots:
         QVERIFY(sdm.formRights.ModalOpenRefusal(form, 1, false, true).isEmpty());
         // The user definitions form needs level 5 whatever the security system says.
         sdm.userLevel = 4;
-        QCOMPARE(sdm.formRights.ModalOpenRefusal(QStringLiteral("Kullanici Tanimlari"), 0, true,
-                                                 false),
-                 QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır"));
+        QCOMPARE(
+            sdm.formRights.ModalOpenRefusal(QStringLiteral("Kullanici Tanimlari"), 0, true, false),
+            QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır"));
         sdm.userLevel = 5;
-        QVERIFY(sdm.formRights.ModalOpenRefusal(QStringLiteral("Kullanici Tanimlari"), 0, true,
-                                                false)
-                    .isEmpty());
+        QVERIFY(
+            sdm.formRights.ModalOpenRefusal(QStringLiteral("Kullanici Tanimlari"), 0, true, false)
+                .isEmpty());
     }
 
-    void captionWithQuote_data()
-    {
-        TestStation::addBackendRows();
-    }
+    void captionWithQuote_data() { TestStation::addBackendRows(); }
     void captionWithQuote()
     {
         VELMORA_BACKEND(backend);
@@ -154,10 +149,7 @@ private slots:
         QVERIFY(st.ui.messages.isEmpty()); // no syntax error reached the user
     }
 
-    void menuRow_data()
-    {
-        TestStation::addBackendRows();
-    }
+    void menuRow_data() { TestStation::addBackendRows(); }
     void menuRow()
     {
         VELMORA_BACKEND(backend);
@@ -166,16 +158,15 @@ private slots:
         TFSDM &sdm = *st.sdm;
         sdm.securityActive = true;
         sdm.userLevel = 1;
-        addRights(sdm, QStringLiteral("S"), QStringLiteral("Stok Menu"),
-                  {1, 0, 1, 0, 1, 0, 1, 0, 1});
+        addRights(
+            sdm, QStringLiteral("S"), QStringLiteral("Stok Menu"), {1, 0, 1, 0, 1, 0, 1, 0, 1});
         const auto r = sdm.ApplyFormRights(QStringLiteral("S"), QStringLiteral("Stok"), 11);
         // Item i follows column i + 2: LISTE, EKLE, YENILE, SIL, SEC, COGALT, YAZDIR, RAPOR,
         // DETAY; items 9 and 10 follow RAPOR.
-        QCOMPARE(r.menuItems,
-                 (QList<bool>{true, false, true, false, true, false, true, false, true, false,
-                              false}));
-        QCOMPARE(st.ui.status[0],
-                 QStringLiteral("User : S    Form : Stok  ve  Stok Menu "));
+        QCOMPARE(
+            r.menuItems,
+            (QList<bool>{true, false, true, false, true, false, true, false, true, false, false}));
+        QCOMPARE(st.ui.status[0], QStringLiteral("User : S    Form : Stok  ve  Stok Menu "));
     }
 
     void openGate_data()
@@ -326,8 +317,7 @@ private slots:
         sdm.HasSelectRight(QStringLiteral("S"), QStringLiteral("Stok Kartları"));
         QFile f(st.path(QStringLiteral("Users.Cfg")));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(f.readAll()),
-                 QStringLiteral("Garson Listesi\nStok Kartları\n"));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("Garson Listesi\nStok Kartları\n"));
     }
 
     void namedPassword()
@@ -339,20 +329,22 @@ private slots:
         QVERIFY(sdm.AskNamedPassword(QStringLiteral("Genel Tablolar")));
         QVERIFY(st.ui.questions.isEmpty());
         QVERIFY(st.ui.unexpected.isEmpty());
-        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Genel Tablolar"),
+        sdm.WriteSetting(QStringLiteral("Sistem"),
+                         QStringLiteral("Genel Tablolar"),
                          PasswordHash::hash(QStringLiteral("4321")));
         st.ui.answer(QStringLiteral("1111"));
         QVERIFY(!sdm.AskNamedPassword(QStringLiteral("Genel Tablolar")));
-        QCOMPARE(st.ui.messageTexts().last(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+        QCOMPARE(st.ui.messageTexts().last(),
+                 QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
         st.ui.answer(QStringLiteral("4321"));
         QVERIFY(sdm.AskNamedPassword(QStringLiteral("Genel Tablolar")));
         // A password kept in clear by an older database still matches, and is hashed.
-        sdm.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Genel Tablolar"),
-                         QStringLiteral("9"));
+        sdm.WriteSetting(
+            QStringLiteral("Sistem"), QStringLiteral("Genel Tablolar"), QStringLiteral("9"));
         st.ui.answer(QStringLiteral("9"));
         QVERIFY(sdm.AskNamedPassword(QStringLiteral("Genel Tablolar")));
-        QVERIFY(PasswordHash::isHash(sdm.ReadSetting(QStringLiteral("Sistem"),
-                                                     QStringLiteral("Genel Tablolar"), {})));
+        QVERIFY(PasswordHash::isHash(
+            sdm.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Genel Tablolar"), {})));
         st.ui.answer(QVariant());
         QVERIFY(!sdm.AskNamedPassword(QStringLiteral("Genel Tablolar")));
     }

@@ -3,8 +3,8 @@
 
 #include "TestStation.h"
 
-#include "WaiterFixture.h"
 #include "WaiterCodeCheck.h"
+#include "WaiterFixture.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -46,12 +46,17 @@ private slots:
         TestStation st(backend);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("1111")));
+        QVERIFY(WaiterFixture::addWaiter(
+            sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1, QStringLiteral("1111")));
         // The authorising waiter's code is still in clear: it works once and is hashed.
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2,
-                                      QStringLiteral("2222"), QStringLiteral("7"), QString(),
-                                      true));
+        QVERIFY(WaiterFixture::addWaiter(sdm,
+                                         QStringLiteral("02"),
+                                         QStringLiteral("VELI"),
+                                         2,
+                                         QStringLiteral("2222"),
+                                         QStringLiteral("7"),
+                                         QString(),
+                                         true));
         const QString op = QStringLiteral("CEK BOL");
         QVERIFY(sdm.RunSql(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID,ISLEMADI,YETKIVAR) "
                                           "VALUES (1,'CEK BOL',0)")));
@@ -71,11 +76,13 @@ private slots:
             .answer(QStringLiteral("2222"));
         QVERIFY(sdm.OperationAllowed(op));
         QVERIFY(st.ui.pending.isEmpty());
-        QCOMPARE(st.ui.questions.last(),
-                 QStringLiteral("Kasiyer Şifre / Yetkiniz Yok Devam Şifresini Giriniz ...\nCEK BOL"));
+        QCOMPARE(
+            st.ui.questions.last(),
+            QStringLiteral("Kasiyer Şifre / Yetkiniz Yok Devam Şifresini Giriniz ...\nCEK BOL"));
 
         auto db = st.openDirect();
-        QSqlQuery q = db->query(QStringLiteral("SELECT \"table\",KAYITNO,ISLEM,DEGISIKLIK FROM LOG"));
+        QSqlQuery q
+            = db->query(QStringLiteral("SELECT \"table\",KAYITNO,ISLEM,DEGISIKLIK FROM LOG"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("ADISYON"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("10000042"));
@@ -99,12 +106,24 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("waiterAfter");
         using R = WaiterCodeCheck::Result;
-        QTest::newRow("empty") << "0" << "" << "" << int(R::Ignored) << "";
-        QTest::newRow("unknown") << "0" << "" << "5555" << int(R::Unknown) << "";
-        QTest::newRow("anyone") << "0" << "01" << "2222" << int(R::Accepted) << "02";
-        QTest::newRow("opener, nobody current") << "1" << "" << "2222" << int(R::Accepted) << "02";
-        QTest::newRow("opener, other") << "1" << "01" << "2222" << int(R::WrongWaiter) << "01";
-        QTest::newRow("opener, same") << "1" << "01" << "1111" << int(R::Accepted) << "01";
+        QTest::newRow("empty") << "0"
+                               << ""
+                               << "" << int(R::Ignored) << "";
+        QTest::newRow("unknown") << "0"
+                                 << ""
+                                 << "5555" << int(R::Unknown) << "";
+        QTest::newRow("anyone") << "0"
+                                << "01"
+                                << "2222" << int(R::Accepted) << "02";
+        QTest::newRow("opener, nobody current") << "1"
+                                                << ""
+                                                << "2222" << int(R::Accepted) << "02";
+        QTest::newRow("opener, other") << "1"
+                                       << "01"
+                                       << "2222" << int(R::WrongWaiter) << "01";
+        QTest::newRow("opener, same") << "1"
+                                      << "01"
+                                      << "1111" << int(R::Accepted) << "01";
     }
     void waiterCodePrompt()
     {
@@ -116,10 +135,10 @@ private slots:
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1,
-                                      QStringLiteral("1111")));
-        QVERIFY(WaiterFixture::addWaiter(sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2,
-                                      QStringLiteral("2222")));
+        QVERIFY(WaiterFixture::addWaiter(
+            sdm, QStringLiteral("01"), QStringLiteral("ALI"), 1, QStringLiteral("1111")));
+        QVERIFY(WaiterFixture::addWaiter(
+            sdm, QStringLiteral("02"), QStringLiteral("VELI"), 2, QStringLiteral("2222")));
         sdm.WriteStationSetting(QStringLiteral("Garson"),
                                 QStringLiteral("Masaya Sadece Açan Garson Devam Edebilsin"),
                                 onlyOpener);

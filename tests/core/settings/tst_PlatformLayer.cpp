@@ -41,23 +41,27 @@ private slots:
         // A file that does not exist keeps the existing folder's spelling and its own name.
         QCOMPARE(station.path(QStringLiteral("TSR/YENI.RPF")),
                  dir.filePath(QStringLiteral("Tsr/YENI.RPF")));
-        QCOMPARE(station.path(QStringLiteral("Rpr/a.txt")), dir.filePath(QStringLiteral("Rpr/a.txt")));
+        QCOMPARE(station.path(QStringLiteral("Rpr/a.txt")),
+                 dir.filePath(QStringLiteral("Rpr/a.txt")));
     }
 
     void iniKeepsWindowsLayout()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Test.Ini"));
-        writeFile(path, "; yorum\n[Otel]\nProgram Tarihi Gece Raporu Alınca Değişsin=1\nBos=\n\n"
-                        "[Diger]\nA = b c \n");
+        writeFile(path,
+                  "; yorum\n[Otel]\nProgram Tarihi Gece Raporu Alınca Değişsin=1\nBos=\n\n"
+                  "[Diger]\nA = b c \n");
         IniFile ini(path);
         QVERIFY(ini.load());
         bool found = false;
         QCOMPARE(ini.value(QStringLiteral("otel"),
-                           QStringLiteral("PROGRAM TARIHI GECE RAPORU ALINCA DEĞIŞSIN"), &found),
+                           QStringLiteral("PROGRAM TARIHI GECE RAPORU ALINCA DEĞIŞSIN"),
+                           &found),
                  QString()); // Windows compares case of ASCII only: Turkish İ is not I
         QCOMPARE(ini.value(QStringLiteral("OTEL"),
-                           QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"), &found),
+                           QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
+                           &found),
                  QStringLiteral("1"));
         QVERIFY(found);
         QCOMPARE(ini.value(QStringLiteral("Otel"), QStringLiteral("Bos"), &found), QString());
@@ -66,7 +70,8 @@ private slots:
         QVERIFY(!found);
         QCOMPARE(ini.value(QStringLiteral("Diger"), QStringLiteral("a")), QStringLiteral("b c"));
 
-        ini.setValue(QStringLiteral("Otel"), QStringLiteral("Yeni Anahtar Ş"), QStringLiteral("değer"));
+        ini.setValue(
+            QStringLiteral("Otel"), QStringLiteral("Yeni Anahtar Ş"), QStringLiteral("değer"));
         ini.setValue(QStringLiteral("Yeni"), QStringLiteral("K"), QStringLiteral("v"));
         QVERIFY(ini.save(true));
         QFile f(path);
@@ -104,7 +109,8 @@ private slots:
         writeFile(path, "[Gorunum]\nBa\xfel\xfdk=\xd0\xdc\xde\n"); // Başlık=ĞÜŞ in 1254
         IniFile ini(path);
         QVERIFY(ini.load());
-        QCOMPARE(ini.value(QStringLiteral("Gorunum"), QStringLiteral("Başlık")), QStringLiteral("ĞÜŞ"));
+        QCOMPARE(ini.value(QStringLiteral("Gorunum"), QStringLiteral("Başlık")),
+                 QStringLiteral("ĞÜŞ"));
     }
 
     void regionalNumbers_data()
@@ -179,7 +185,8 @@ private slots:
         QTest::addColumn<bool>("equal");
         QTest::newRow("dotted") << QStringLiteral("İSTANBUL") << QStringLiteral("istanbul") << true;
         QTest::newRow("dotless") << QStringLiteral("IŞIK") << QStringLiteral("ışık") << true;
-        QTest::newRow("I is not i") << QStringLiteral("ISTANBUL") << QStringLiteral("istanbul") << false;
+        QTest::newRow("I is not i")
+            << QStringLiteral("ISTANBUL") << QStringLiteral("istanbul") << false;
         QTest::newRow("letters") << QStringLiteral("ÇAĞRI") << QStringLiteral("çağrı") << true;
     }
 
@@ -189,7 +196,8 @@ private slots:
         QFETCH(QString, b);
         QFETCH(bool, equal);
         QCOMPARE(TurkishText::equalsIgnoreCase(a, b), equal);
-        QCOMPARE(TurkishText::toUpper(QStringLiteral("istanbul ılık")), QStringLiteral("İSTANBUL ILIK"));
+        QCOMPARE(TurkishText::toUpper(QStringLiteral("istanbul ılık")),
+                 QStringLiteral("İSTANBUL ILIK"));
     }
 
     void databaseArguments()
@@ -211,12 +219,17 @@ private slots:
 
         s = ConnectionSettings();
         QVERIFY(!ParseDatabaseArguments({QStringLiteral("YOK.db")}, station, &s, &error));
-        QCOMPARE(error, QStringLiteral("Database db/velmora.db seklinde Exe den sonra yazılmalıdır."));
+        QCOMPARE(error,
+                 QStringLiteral("Database db/velmora.db seklinde Exe den sonra yazılmalıdır."));
 
         s = ConnectionSettings();
-        QVERIFY(ParseDatabaseArguments({QStringLiteral("VELMORA"), QStringLiteral("db1:5433"),
-                                        QStringLiteral("posuser"), QStringLiteral("secret")},
-                                       station, &s, &error));
+        QVERIFY(ParseDatabaseArguments({QStringLiteral("VELMORA"),
+                                        QStringLiteral("db1:5433"),
+                                        QStringLiteral("posuser"),
+                                        QStringLiteral("secret")},
+                                       station,
+                                       &s,
+                                       &error));
         QVERIFY(s.serverKind && s.configured && s.programDateFollowsZ);
         const ConnectionParams p = s.params(station);
         QCOMPARE(p.host, QStringLiteral("db1"));
@@ -227,8 +240,8 @@ private slots:
         QVERIFY(!p.describe().contains(QLatin1String("secret")));
 
         s = ConnectionSettings();
-        QVERIFY(!ParseDatabaseArguments({QStringLiteral("VELMORA"), QStringLiteral("db1")},
-                                        station, &s, &error));
+        QVERIFY(!ParseDatabaseArguments(
+            {QStringLiteral("VELMORA"), QStringLiteral("db1")}, station, &s, &error));
     }
 
     void companyCodes_data()
@@ -254,10 +267,12 @@ private slots:
 
     void placeholdersAreReplacedOnce()
     {
-        QCOMPARE(CompanyDatabase::ReplacePlaceholders(QStringLiteral("CREATE DATABASE OTELADI ON 'DATADIR/OTELADI.dat'"),
-                                                      QStringLiteral("X_DATADIR_OTELADI"),
-                                                      QStringLiteral("/srv/OTELADI")),
-                 QStringLiteral("CREATE DATABASE X_DATADIR_OTELADI ON '/srv/OTELADI/X_DATADIR_OTELADI.dat'"));
+        QCOMPARE(CompanyDatabase::ReplacePlaceholders(
+                     QStringLiteral("CREATE DATABASE OTELADI ON 'DATADIR/OTELADI.dat'"),
+                     QStringLiteral("X_DATADIR_OTELADI"),
+                     QStringLiteral("/srv/OTELADI")),
+                 QStringLiteral(
+                     "CREATE DATABASE X_DATADIR_OTELADI ON '/srv/OTELADI/X_DATADIR_OTELADI.dat'"));
     }
 
     void batchScript()
@@ -272,17 +287,24 @@ private slots:
             return true;
         };
         QString error;
-        QVERIFY(CompanyDatabase::RunBatchScript({QStringLiteral("A1"), QStringLiteral("A2"),
-                                                 QStringLiteral("  go "), QStringLiteral("GO"),
-                                                 QStringLiteral("B1"), QStringLiteral("GO"),
+        QVERIFY(CompanyDatabase::RunBatchScript({QStringLiteral("A1"),
+                                                 QStringLiteral("A2"),
+                                                 QStringLiteral("  go "),
+                                                 QStringLiteral("GO"),
+                                                 QStringLiteral("B1"),
+                                                 QStringLiteral("GO"),
                                                  QStringLiteral("C1 never runs")},
-                                                exec, &error));
+                                                exec,
+                                                &error));
         QCOMPARE(ran, QStringList({QStringLiteral("A1\nA2"), QStringLiteral("B1")}));
 
         ran.clear();
-        QVERIFY(!CompanyDatabase::RunBatchScript({QStringLiteral("FAIL"), QStringLiteral("GO"),
-                                                  QStringLiteral("B"), QStringLiteral("GO")},
-                                                 exec, &error));
+        QVERIFY(!CompanyDatabase::RunBatchScript({QStringLiteral("FAIL"),
+                                                  QStringLiteral("GO"),
+                                                  QStringLiteral("B"),
+                                                  QStringLiteral("GO")},
+                                                 exec,
+                                                 &error));
         QCOMPARE(ran, QStringList{QStringLiteral("FAIL")});
         QCOMPARE(error, QStringLiteral("failed"));
     }

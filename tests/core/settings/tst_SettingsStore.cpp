@@ -12,17 +12,19 @@ namespace {
 
 int configRows(TVelmoraDB &db, const QString &section, const QString &key)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME='FPOS' AND "
-                                    "SECTIONSTR=? AND KEYNAME=?"),
-                     {section, key})
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME='FPOS' AND "
+                               "SECTIONSTR=? AND KEYNAME=?"),
+                {section, key})
         .toInt();
 }
 
 QString configValue(TVelmoraDB &db, const QString &section, const QString &key)
 {
-    return db.scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='FPOS' AND "
-                                    "SECTIONSTR=? AND KEYNAME=?"),
-                     {section, key})
+    return db
+        .scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='FPOS' AND "
+                               "SECTIONSTR=? AND KEYNAME=?"),
+                {section, key})
         .toString();
 }
 
@@ -61,10 +63,7 @@ private slots:
         QCOMPARE(configRows(*direct, section, key), 1);
     }
 
-    void writtenValueIsReadBack_data()
-    {
-        TestStation::addBackendRows();
-    }
+    void writtenValueIsReadBack_data() { TestStation::addBackendRows(); }
     void writtenValueIsReadBack()
     {
         VELMORA_BACKEND(backend);
@@ -95,20 +94,22 @@ private slots:
         VELMORA_BACKEND(backend);
         TestStation st(backend);
         QVERIFY(st.start());
-        st.sdm->WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Anahtar"), QStringLiteral("x"));
+        st.sdm->WriteSetting(
+            QStringLiteral("Sistem"), QStringLiteral("Anahtar"), QStringLiteral("x"));
         auto direct = st.openDirect();
         // İ is the capital of i: the same setting, on the database and in the cache.
         st.newSdm();
         QVERIFY(st.sdm->Start({}));
-        QCOMPARE(st.sdm->ReadSetting(QStringLiteral("SİSTEM"), QStringLiteral("ANAHTAR"),
-                                     QStringLiteral("d")),
+        QCOMPARE(st.sdm->ReadSetting(
+                     QStringLiteral("SİSTEM"), QStringLiteral("ANAHTAR"), QStringLiteral("d")),
                  QStringLiteral("x"));
         // I is the capital of ı, not of i: another setting.
-        QCOMPARE(st.sdm->ReadSetting(QStringLiteral("SISTEM"), QStringLiteral("ANAHTAR"),
-                                     QStringLiteral("d")),
+        QCOMPARE(st.sdm->ReadSetting(
+                     QStringLiteral("SISTEM"), QStringLiteral("ANAHTAR"), QStringLiteral("d")),
                  QStringLiteral("d"));
-        QCOMPARE(direct->scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME=?"),
-                                {QStringLiteral("anahtar")})
+        QCOMPARE(direct
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME=?"),
+                              {QStringLiteral("anahtar")})
                      .toInt(),
                  2);
     }
@@ -119,14 +120,14 @@ private slots:
         VELMORA_BACKEND(backend);
         TestStation st(backend);
         QVERIFY(st.start(QStringLiteral("KASA1")));
-        st.sdm->WriteStationSetting(QStringLiteral("Printer"), QStringLiteral("Adisyon Yazicisi"),
-                                    QStringLiteral("BAR1"));
-        QCOMPARE(st.sdm->ReadStationSetting(QStringLiteral("Printer"),
-                                            QStringLiteral("Adisyon Yazicisi"), QString()),
+        st.sdm->WriteStationSetting(
+            QStringLiteral("Printer"), QStringLiteral("Adisyon Yazicisi"), QStringLiteral("BAR1"));
+        QCOMPARE(st.sdm->ReadStationSetting(
+                     QStringLiteral("Printer"), QStringLiteral("Adisyon Yazicisi"), QString()),
                  QStringLiteral("BAR1"));
         auto direct = st.openDirect();
-        QCOMPARE(configValue(*direct, QStringLiteral("KASA1-Printer"),
-                             QStringLiteral("Adisyon Yazicisi")),
+        QCOMPARE(configValue(
+                     *direct, QStringLiteral("KASA1-Printer"), QStringLiteral("Adisyon Yazicisi")),
                  QStringLiteral("BAR1"));
 
         QVERIFY(st.start(QStringLiteral("KASA2")));
@@ -134,8 +135,8 @@ private slots:
                                             QStringLiteral("Adisyon Yazicisi"),
                                             QStringLiteral("MUTFAK")),
                  QStringLiteral("MUTFAK"));
-        QCOMPARE(configValue(*direct, QStringLiteral("KASA1-Printer"),
-                             QStringLiteral("Adisyon Yazicisi")),
+        QCOMPARE(configValue(
+                     *direct, QStringLiteral("KASA1-Printer"), QStringLiteral("Adisyon Yazicisi")),
                  QStringLiteral("BAR1"));
     }
 
@@ -145,7 +146,8 @@ private slots:
         VELMORA_BACKEND(backend);
         TestStation st(backend);
         QVERIFY(st.start());
-        st.sdm->WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"),
+        st.sdm->WriteSetting(QStringLiteral("Sistem"),
+                             QStringLiteral("Parametreleri Hafızada Tut"),
                              QStringLiteral("0"));
         QVERIFY(st.start());
         QVERIFY(!st.sdm->settings.cacheActive());
@@ -153,7 +155,8 @@ private slots:
         sdm.ReadSetting(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1"));
         // Another station changes it: this one sees the change at once.
         auto direct = st.openDirect();
-        QVERIFY(direct->exec(QStringLiteral("UPDATE CONFIG SET VALUESTR='2' WHERE SECTIONSTR='A'")));
+        QVERIFY(
+            direct->exec(QStringLiteral("UPDATE CONFIG SET VALUESTR='2' WHERE SECTIONSTR='A'")));
         const quint64 before = sdm.DB.statementCount();
         QCOMPARE(sdm.ReadSetting(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1")),
                  QStringLiteral("2"));
@@ -172,8 +175,12 @@ private slots:
         QTest::addColumn<QString>("storedAfter");
         for (const char *b : {"sqlite", "postgres"}) {
             const QString backend = QString::fromLatin1(b);
-            auto row = [&](const char *name, bool station, const QString &stored, bool def,
-                           bool expected, const char *after) {
+            auto row = [&](const char *name,
+                           bool station,
+                           const QString &stored,
+                           bool def,
+                           bool expected,
+                           const char *after) {
                 QTest::addRow("%s/%s", b, name) << backend << station << stored << def << expected
                                                 << QString::fromLatin1(after);
             };
@@ -217,8 +224,9 @@ private slots:
         QVERIFY(st.start());
         st.sdm->DB.close();
         st.ui.clear();
-        QCOMPARE(st.sdm->ReadSetting(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("def")),
-                 QStringLiteral("def"));
+        QCOMPARE(
+            st.sdm->ReadSetting(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("def")),
+            QStringLiteral("def"));
         QCOMPARE(st.ui.messages.size(), 1);
         // Not cached: once the database is back, the setting is read from it.
         QVERIFY(st.sdm->OpenDatabase());
@@ -237,15 +245,20 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("[Ekran]\nBos=\nDolu=5\n");
         }
-        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Kasa"), QStringLiteral("Ekran"),
-                                    QStringLiteral("Bos"), QStringLiteral("7")),
+        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Kasa"),
+                                    QStringLiteral("Ekran"),
+                                    QStringLiteral("Bos"),
+                                    QStringLiteral("7")),
                  QString());
-        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Kasa"), QStringLiteral("Ekran"),
-                                    QStringLiteral("Dolu"), QStringLiteral("7")),
+        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Kasa"),
+                                    QStringLiteral("Ekran"),
+                                    QStringLiteral("Dolu"),
+                                    QStringLiteral("7")),
                  QStringLiteral("5"));
-        QCOMPARE(sdm.ReadIniSetting(QStringLiteral("Kasa"), QString(), QStringLiteral("Yeni"),
-                                    QStringLiteral("9")),
-                 QStringLiteral("9"));
+        QCOMPARE(
+            sdm.ReadIniSetting(
+                QStringLiteral("Kasa"), QString(), QStringLiteral("Yeni"), QStringLiteral("9")),
+            QStringLiteral("9"));
         IniFile ini(path);
         QVERIFY(ini.load());
         QCOMPARE(ini.value(QStringLiteral("XXX"), QStringLiteral("Yeni")), QStringLiteral("9"));
@@ -258,12 +271,15 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("[Kolonlar]\nGenislik=\n");
         }
-        QCOMPARE(sdm.ReadTnmSetting(QStringLiteral("FStok"), QStringLiteral("Kolonlar"),
-                                    QStringLiteral("Genislik"), QStringLiteral("80")),
+        QCOMPARE(sdm.ReadTnmSetting(QStringLiteral("FStok"),
+                                    QStringLiteral("Kolonlar"),
+                                    QStringLiteral("Genislik"),
+                                    QStringLiteral("80")),
                  QStringLiteral("80"));
         IniFile t(tnm);
         QVERIFY(t.load());
-        QCOMPARE(t.value(QStringLiteral("Kolonlar"), QStringLiteral("Genislik")), QStringLiteral("80"));
+        QCOMPARE(t.value(QStringLiteral("Kolonlar"), QStringLiteral("Genislik")),
+                 QStringLiteral("80"));
     }
 
     void iniFilesDoNotShareCachedValues()
@@ -288,18 +304,21 @@ private slots:
     {
         TestStation st(TestStation::Backend::Sqlite);
         TFSDM &sdm = st.newSdm();
-        QCOMPARE(sdm.ReadConnectionSetting(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"),
-                                           QString()),
+        QCOMPARE(sdm.ReadConnectionSetting(
+                     QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), QString()),
                  QStringLiteral("DB/TEST.db"));
         IniFile ini(st.path(QStringLiteral("Database.Ini")));
         QVERIFY(ini.load());
-        ini.setValue(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/B.db"));
+        ini.setValue(QStringLiteral("Hotel"),
+                     QStringLiteral("Veri Tabanı Dosyası"),
+                     QStringLiteral("DB/B.db"));
         QVERIFY(ini.save(true));
-        QCOMPARE(sdm.ReadConnectionSetting(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"),
-                                           QString()),
+        QCOMPARE(sdm.ReadConnectionSetting(
+                     QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), QString()),
                  QStringLiteral("DB/B.db"));
         sdm.WriteConnectionSetting(QStringLiteral("SQL Server Params"),
-                                   QStringLiteral("Numeric Pswd Encrypted"), QStringLiteral("s3cret"));
+                                   QStringLiteral("Numeric Pswd Encrypted"),
+                                   QStringLiteral("s3cret"));
         QCOMPARE(QFile::permissions(st.path(QStringLiteral("Database.Ini")))
                      & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
