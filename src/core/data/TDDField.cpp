@@ -10,26 +10,6 @@
 #include <cmath>
 #include <limits>
 
-static bool isIntegralType(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool TDDField::IsNumeric() const
 {
     // The fields an empty value of which is stored as 0: a flag too, but not an
@@ -62,7 +42,7 @@ qint64 TDDField::AsInteger() const
     const QVariant v = Value();
     if (v.isNull())
         return 0;
-    if (isIntegralType(v))
+    if (SqlDialect::isIntegral(v))
         return v.toLongLong();
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -106,7 +86,7 @@ QString TDDField::TextOf(const QVariant &value) const
     case ColumnKind::BigInt:
     case ColumnKind::AutoInc:
     case ColumnKind::Flag:
-        if (isIntegralType(value))
+        if (SqlDialect::isIntegral(value))
             return QString::number(value.toLongLong());
         [[fallthrough]];
     case ColumnKind::Float:
@@ -255,7 +235,7 @@ QVariant TDDField::EditValue(const QVariant &stored) const
     case ColumnKind::BigInt:
     case ColumnKind::AutoInc:
     case ColumnKind::Flag:
-        return isIntegralType(stored) ? stored.toLongLong() : qlonglong(stored.toDouble());
+        return SqlDialect::isIntegral(stored) ? stored.toLongLong() : qlonglong(stored.toDouble());
     case ColumnKind::Float:
     case ColumnKind::Currency:
         return stored.toDouble();
@@ -276,7 +256,7 @@ bool TDDField::SameValue(const QVariant &a, const QVariant &b) const
     case ColumnKind::BigInt:
     case ColumnKind::AutoInc:
     case ColumnKind::Flag:
-        if (isIntegralType(a) && isIntegralType(b))
+        if (SqlDialect::isIntegral(a) && SqlDialect::isIntegral(b))
             return a.toLongLong() == b.toLongLong();
         return a.toDouble() == b.toDouble();
     case ColumnKind::Float:

@@ -5,9 +5,7 @@
 
 #include <cmath>
 
-namespace {
-
-bool isIntegralType(const QVariant &v)
+bool SqlDialect::isIntegral(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -26,8 +24,6 @@ bool isIntegralType(const QVariant &v)
         return false;
     }
 }
-
-} // namespace
 
 bool SqlDialect::kindOfMetaType(QMetaType type, ColumnKind *kind)
 {
@@ -185,7 +181,7 @@ bool SqlDialect::storedValue(ColumnKind kind,
         bool ok = true;
         if (value.typeId() == QMetaType::Bool) {
             v = value.toBool() ? 1 : 0;
-        } else if (isIntegralType(value)) {
+        } else if (isIntegral(value)) {
             v = value.toLongLong();
         } else {
             ok = false;

@@ -48,6 +48,8 @@ public:
     static QDate toDate(const QVariant &value);
     static QDateTime toDateTime(const QVariant &value);
     static QTime toTime(const QVariant &value);
+    // A value held as a whole number of any width (a driver's choice of type varies).
+    static bool isIntegral(const QVariant &value);
 
     // A value in the form a column of the kind holds it in memory: the form this database hands
     // back when the column is read, so that a value set and the same value read back compare
