@@ -233,6 +233,22 @@ private slots:
         QVERIFY(!st.ui.questions.first().startsWith(u' '));
         QVERIFY(st.ui.messages.isEmpty());
         QVERIFY(!form.tDBG->Active());
+        // Yes runs the table repair, then tries once more; what still fails is shown.
+        QVERIFY(exec(sdm.DB,
+                     QStringLiteral("DELETE FROM CONFIG WHERE SECTIONSTR='Guncelleme' AND "
+                                    "KEYNAME='Tablo ve View Guncelleme Yapildi'")));
+        st.ui.clear();
+        st.ui.answer(true);
+        form.AFilitre->trigger();
+        QCOMPARE(st.ui.questions.size(), 1);
+        QCOMPARE(count(sdm,
+                       QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR='Guncelleme' "
+                                      "AND KEYNAME='Tablo ve View Guncelleme Yapildi'")),
+                 1);
+        QVERIFY(!st.ui.messageTexts().isEmpty());
+        QVERIFY2(st.ui.messageTexts().last().contains(QLatin1String("KISIYOK")),
+                 qPrintable(st.ui.messageTexts().join(u'|')));
+        QVERIFY(!form.tDBG->Active());
     }
 
     void gridEntries()
