@@ -2,7 +2,19 @@
 
 #include "UserInteraction.h"
 
+#include <QProcessEnvironment>
+
 #include <cstdio>
+
+// The environment of a program a benchmark starts: benchmarks run on machines without a display,
+// so the program draws offscreen unless the user names a platform (QT_QPA_PLATFORM).
+inline QProcessEnvironment BenchProgramEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
 
 // The benchmarks' user: prints what it is told on stderr and answers every question with no.
 class SilentUserInteraction : public UserInteraction

@@ -56,9 +56,19 @@ int main(int argc, char *argv[])
             QElapsedTimer t;
             t.start();
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.setProcessEnvironment(BenchProgramEnvironment());
             p.start(program,
                     {QStringLiteral("--home"), dir.path(), QStringLiteral("--quit-when-shown")});
-            p.waitForFinished(30000);
+            // A program that did not start or did not reach its window gives no figure.
+            if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit
+                || p.exitCode() != 0) {
+                std::fprintf(stderr,
+                             "run %d: %s did not start (%s)\n",
+                             run + 1,
+                             qPrintable(program),
+                             qPrintable(p.errorString()));
+                return 1;
+            }
             std::printf("run %d: %s(process wall time %lld ms)\n",
                         run + 1,
                         p.readAllStandardOutput().trimmed().append(' ').constData(),

@@ -8,6 +8,7 @@ packages=(
     qt6-serialport-dev socat
     postgresql postgresql-client
     fonts-dejavu-core
+    sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -143,10 +143,18 @@ public:
     void ShowWarning(const QString &text) { messages.ShowWarning(text); }
     void ShowError(const QString &text) { messages.ShowError(text); }
     bool AskYesNo(const QString &text) { return messages.AskYesNo(text); }
+    bool AskYesNoTitled(const QString &title, const QString &text)
+    {
+        return messages.AskYesNoTitled(title, text);
+    }
     UserInteraction::Answer AskYesNoCancel(const QString &text)
     {
         return messages.AskYesNoCancel(text);
     }
+    // SQL-to-LOG (main menu "SQL Loga Yaz"): while on, every statement sent on DB is also
+    // written into LOG (ActivityLog::DBWillExecute). Off at every start.
+    void SetSqlToLog(bool on) { sqlToLog = on; }
+    bool SqlToLog() const { return sqlToLog; }
     // Panel 0: transient notices; panel 1: the login line.
     void ShowStatus(const QString &text, int panel = 0) { messages.ShowStatus(text, panel); }
     void ShowLoginStatus();

@@ -16,6 +16,12 @@ public:
     virtual void showMessage(MessageKind kind, const QString &text) = 0;
     virtual bool askYesNo(const QString &text) = 0;
     virtual Answer askYesNoCancel(const QString &text) = 0;
+    // A yes/no question under a title of its own (where the implementation shows titles).
+    virtual bool askYesNoTitled(const QString &title, const QString &text)
+    {
+        Q_UNUSED(title)
+        return askYesNo(text);
+    }
     // A line of text; false when the user cancelled.
     virtual bool inputText(const QString &caption, const QString &prompt, QString *value) = 0;
     // A secret: shown hidden, never recorded anywhere.

@@ -40,6 +40,11 @@ bool UserMessages::AskYesNo(const QString &text)
     return m_ui.askYesNo(messageText(text));
 }
 
+bool UserMessages::AskYesNoTitled(const QString &title, const QString &text)
+{
+    return m_ui.askYesNoTitled(messageText(title), messageText(text));
+}
+
 UserInteraction::Answer UserMessages::AskYesNoCancel(const QString &text)
 {
     return m_ui.askYesNoCancel(text);

@@ -22,6 +22,7 @@ public:
     void ShowWarning(const QString &text);
     void ShowError(const QString &text);
     bool AskYesNo(const QString &text);
+    bool AskYesNoTitled(const QString &title, const QString &text);
     UserInteraction::Answer AskYesNoCancel(const QString &text);
     // Panel 0: transient notices; panel 1: the login line. Other panels are ignored.
     void ShowStatus(const QString &text, int panel = 0);

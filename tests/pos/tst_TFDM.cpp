@@ -1,5 +1,6 @@
 #include "PosFixture.h"
 #include "ProductCardRules.h"
+#include "TDDSet.h"
 
 #include <QtTest>
 
@@ -713,6 +714,36 @@ private slots:
                                             "Kartıni Silemezsiniz")});
     }
 
+    void recipeLineNeedsStockItem_data() { TestStation::addBackendRows(); }
+    void recipeLineNeedsStockItem()
+    {
+        VELMORA_BACKEND(backend);
+        PosFixture f(backend);
+        f.exec(QStringLiteral("UPDATE STOK SET SONALIS=4.35 WHERE STOKID=1"));
+        f.exec(QStringLiteral("UPDATE STOK SET MALIYET=9 WHERE STOKID=2"));
+        TFSDM &sdm = *f.st.sdm;
+        TDDSet recipe(sdm);
+        recipe.eTableName = QStringLiteral("RECETE");
+        ProductCardRules::AttachRecipeLineRules(recipe, *f.fdm, sdm.messages);
+        QVERIFY(recipe.Open());
+        QVERIFY(recipe.Append());
+        recipe.FieldByName(QStringLiteral("STOKID")).SetValue(2);
+        recipe.FieldByName(QStringLiteral("ORAN")).SetValue(0.25);
+        f.st.ui.clear();
+        QVERIFY(!recipe.Post());
+        QCOMPARE(f.st.ui.messageTexts(), QStringList{QStringLiteral("Stok Kodu Doldurulmalı")});
+        QCOMPARE(f.cell(QStringLiteral("SELECT COUNT(*) FROM RECETE")).toInt(), 0);
+        QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(), 9.0);
+        // Named, the line is written and the product's cost follows its lines.
+        recipe.FieldByName(QStringLiteral("HSTOKID")).SetValue(1);
+        QVERIFY(recipe.Post());
+        QCOMPARE(f.cell(QStringLiteral("SELECT COUNT(*) FROM RECETE")).toInt(), 1);
+        QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(),
+                 1.09);
+        QVERIFY(recipe.Delete());
+        QCOMPARE(f.cell(QStringLiteral("SELECT MALIYET FROM STOK WHERE STOKID=2")).toDouble(), 0.0);
+    }
+
     void productCardArithmetic()
     {
         QCOMPARE(ProductCardRules::StockCode(QStringLiteral("10"), QStringLiteral("005")),
@@ -725,6 +756,10 @@ private slots:
         QCOMPARE(ProductCardRules::TargetPrice(10.0, 30.0, 18.0, true), 39.33);
         QCOMPARE(ProductCardRules::TargetPrice(10.0, 0.0, 18.0, true), 0.0);
         QCOMPARE(ProductCardRules::TransactionAmount(2.5, 4.0), 10.0);
+        QCOMPARE(ProductCardRules::RecipeLineRefusal(QVariant()),
+                 QStringLiteral("Stok Kodu Doldurulmalı"));
+        QCOMPARE(ProductCardRules::RecipeLineRefusal(0), QStringLiteral("Stok Kodu Doldurulmalı"));
+        QCOMPARE(ProductCardRules::RecipeLineRefusal(7), QString());
     }
 };
 

@@ -97,6 +97,36 @@ private slots:
                  QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
     }
 
+    void sqlToLogEntry()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        TFMain window(sdm, nullptr);
+        auto *entry = window.findChild<QAction *>(QStringLiteral("MnSqlLogaYaz"));
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("SQL Loga Yaz"));
+        QVERIFY(window.MenuAyarlar->actions().contains(entry));
+        QVERIFY(entry->isCheckable());
+        QVERIFY(!entry->isChecked());
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ISLEM='SQL'");
+        const QString before = sdm.DB.scalar(count).toString();
+        entry->trigger();
+        QVERIFY(entry->isChecked());
+        QVERIFY(sdm.SqlToLog());
+        QVERIFY(sdm.RunSql(QStringLiteral("UPDATE DOVIZ SET ADI=ADI WHERE KODU='TL'")));
+        entry->trigger();
+        QVERIFY(!sdm.SqlToLog());
+        QVERIFY(sdm.RunSql(QStringLiteral("UPDATE DOVIZ SET ADI=ADI WHERE KODU='USD'")));
+        QSqlQuery q = sdm.DB.query(
+            QStringLiteral("SELECT ICERIK1 FROM LOG WHERE ISLEM='SQL' ORDER BY LOGID"));
+        QStringList logged;
+        while (q.next())
+            logged << q.value(0).toString();
+        QCOMPARE(logged.size(), before.toInt() + 1);
+        QCOMPARE(logged.last(), QStringLiteral("UPDATE DOVIZ SET ADI=ADI WHERE KODU='TL'"));
+    }
+
     void selectionWindowOnANewStation()
     {
         TestStation st(TestStation::Backend::Sqlite);

@@ -28,6 +28,12 @@ bool ScriptedUserInteraction::askYesNo(const QString &text)
     return take(text, &v) && v.toBool();
 }
 
+bool ScriptedUserInteraction::askYesNoTitled(const QString &title, const QString &text)
+{
+    questionTitles << title;
+    return askYesNo(text);
+}
+
 UserInteraction::Answer ScriptedUserInteraction::askYesNoCancel(const QString &text)
 {
     QVariant v;
@@ -112,6 +118,7 @@ void ScriptedUserInteraction::clear()
     messages.clear();
     posMessages.clear();
     questions.clear();
+    questionTitles.clear();
     unexpected.clear();
     statusHistory.clear();
     pending.clear();

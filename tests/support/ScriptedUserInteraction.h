@@ -15,6 +15,8 @@ public:
     void showMessage(MessageKind kind, const QString &text) override;
     bool askYesNo(const QString &text) override;
     Answer askYesNoCancel(const QString &text) override;
+    // Recorded in questions like any question, its title in questionTitles.
+    bool askYesNoTitled(const QString &title, const QString &text) override;
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
     bool inputPassword(const QString &caption, const QString &prompt, QString *value) override;
     int pickFromList(const QString &caption, const QStringList &items, int current) override;
@@ -45,6 +47,7 @@ public:
     };
     QList<PosMessageShown> posMessages;
     QStringList questions;
+    QStringList questionTitles;
     QStringList unexpected;
     QString status[2];
     QStringList statusHistory;

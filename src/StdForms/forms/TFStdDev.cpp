@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -406,6 +407,7 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
         refreshCounter();
         UpdateActions();
     });
+    buildGridActions();
     PC->setCurrentIndex(ListPage);
 }
 
@@ -643,13 +645,23 @@ bool TFStdDev::openList(const QString &user,
     tDBG->eOrder = order;
     tDBG->Close();
     tDBG->SetCommandText(QString());
+    // The status panel says what the list is doing while it is read.
+    m_activity = user.trimmed().isEmpty() ? DataFormRules::ListActivity::Opening
+                                          : DataFormRules::ListActivity::Filtering;
+    refreshStatus();
+    const auto done = qScopeGuard([this]() {
+        m_activity = DataFormRules::ListActivity::None;
+        refreshStatus();
+    });
+    if (user.trimmed().isEmpty())
+        return openOrOfferRepair();
     if (tDBG->Open())
         return true;
     // A condition the database refused: the list goes back to its base condition. The
     // branch condition stays, so a user limited to branches never sees the others.
     tDBG->eFilterUser.clear();
     tDBG->eTop = QString::number(definition.maxRecords);
-    tDBG->Open();
+    openOrOfferRepair();
     return false;
 }
 
@@ -846,20 +858,7 @@ void TFStdDev::refreshCounter()
 
 void TFStdDev::refreshStatus()
 {
-    switch (tDBG->State()) {
-    case TDDSet::DataSetState::Inactive:
-        SBarPanel0->setText(QStringLiteral("Aktif Değil"));
-        break;
-    case TDDSet::DataSetState::Browse:
-        SBarPanel0->clear();
-        break;
-    case TDDSet::DataSetState::Edit:
-        SBarPanel0->setText(QStringLiteral("Düzelt"));
-        break;
-    case TDDSet::DataSetState::Insert:
-        SBarPanel0->setText(QStringLiteral("Yeni Kayıt"));
-        break;
-    }
+    SBarPanel0->setText(DataFormRules::StatusText(tDBG->State(), m_activity));
 }
 
 void TFStdDev::UpdateActions()
@@ -880,6 +879,7 @@ void TFStdDev::UpdateActions()
     AGor->setEnabled(!empty);
     AKaydet->setEnabled(active);
     AKayitGecmisi->setEnabled(!empty);
+    updateGridActions();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1026,12 +1026,16 @@ QString TFStdDev::firstFieldValue() const
 void TFStdDev::ShowPage(int page)
 {
     page = qBound(0, page, 2);
+    if (CurrentPage() == DetailPage && page != DetailPage && !offerDetailSave(false))
+        return;
     PC->setCurrentIndex(page);
     mnuFormCaption->setText(page == ListPage     ? definition.listTitle
                             : page == RecordPage ? definition.recordTitle
                                                  : definition.detailTitle);
-    if (page == RecordPage)
+    if (page == RecordPage) {
         loadEditors();
+        applyLabelOverrides();
+    }
     if (page == DetailPage && !definition.detailTitle.isEmpty()) {
         // ":FIELD" in the detail title shows that field of the current list row.
         QString title = definition.detailTitle;
@@ -1196,8 +1200,7 @@ void TFStdDev::finishRecordMode(int result)
 void TFStdDev::AVazgecExecute()
 {
     if ((tDBG->Modified() || (CurrentPage() == RecordPage && editorsChanged()))
-        && !m_sdm.AskYesNo(
-            QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+        && !m_sdm.AskYesNoTitled(DataFormRules::cancelTitle, DataFormRules::cancelQuestionText))
         return;
     tDBG->Cancel();
     loadEditors();
@@ -1274,13 +1277,13 @@ void TFStdDev::AFormSilExecute()
 
 void TFStdDev::AShowSQLExecute()
 {
-    QStringList lines;
-    lines << tDBG->CommandText();
-    lines << (TDBD->Active() ? QStringLiteral("Detay : (Acık) ")
-                             : QStringLiteral("Detay : (Kapalı) "))
-                 + TDBD->CommandText();
-    lines << QStringLiteral("DB: ") + m_sdm.DatabaseName();
-    m_sdm.ShowInfo(lines.join(u'\r'));
+    // The record page edits the list's current row: its set is the list's.
+    m_sdm.ShowInfo(DataFormRules::ShowSqlText(tDBG->CommandText(),
+                                              TDBD->Active(),
+                                              TDBD->CommandText(),
+                                              CurrentPage() == RecordPage && tDBG->Active(),
+                                              tDBG->CommandText(),
+                                              m_sdm.DatabaseName()));
 }
 
 void TFStdDev::AKayitGecmisiExecute()
@@ -1366,6 +1369,11 @@ void TFStdDev::closeEvent(QCloseEvent *event)
         m_sdm.ShowError(
             tDBG->LastError()
             + m_sdm.Translate(QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı.")));
+    // Unsaved child rows are offered for saving; a refused save keeps the form open.
+    if (!m_closing && !offerDetailSave(true)) {
+        event->ignore();
+        return;
+    }
     tDBG->Cancel();
     tDBG->Close();
     TDBD->Close();

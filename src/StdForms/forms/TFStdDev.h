@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFormRules.h"
 #include "FormDefinition.h"
 #include "FormRights.h"
 #include "GridFilter.h"
@@ -136,6 +137,9 @@ public:
             *AFormDizayn = nullptr, *AFormSil = nullptr, *AFormTasAc = nullptr,
             *AMenuTasarim = nullptr, *AShowSQL = nullptr, *ADilTablo = nullptr, *ATurkish = nullptr,
             *AEnglish = nullptr, *AGerman = nullptr, *ARussian = nullptr;
+    // Grid and record entries (TFStdDevActions.cpp).
+    QAction *AEkranaSig = nullptr, *ACopyClip = nullptr, *AOtoEdit = nullptr,
+            *ARecSatirSil = nullptr, *AKaydetYeni = nullptr, *AFormKapat = nullptr;
 
     // Action handlers.
     virtual void AEkleExecute();
@@ -159,6 +163,20 @@ public:
     void BtnFilterClearClick();
     void TabGChange(int index);
     void BESubelerClick();
+    // Every column fitted into the grid's width (on), or widths of their own (off).
+    void AEkranaSigExecute(bool on);
+    // The selected list rows (the current one when none is selected) to the clipboard.
+    void ACopyClipExecute();
+    // The list grid's editor opens at once on the current cell (an editable list only).
+    void AOtoEditExecute(bool on);
+    // Deletes the current child row after asking.
+    void ARecSatirSilExecute();
+    // Record page: save, then a new record.
+    void AKaydetYeniExecute();
+    // Deletes every child row of the current list row (DataFormRules::DeleteDetails).
+    bool DeleteDetails();
+    // "Yeni Etiket": asks the label's new text, shows it and keeps it in the definition.
+    void RenameLabel(QLabel *label);
 
     // Enables the actions from the rights and the data set's state.
     void UpdateActions();
@@ -166,6 +184,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
     // A subclass hook after the list data set was (re)opened.
@@ -195,6 +214,15 @@ private:
     QString branchCondition();
     bool
     openList(const QString &user, const QString &top, const QString &order, const QString &branch);
+    // Opens the list; when it cannot be opened, offers the table repair (and reconnects once
+    // after a lost connection).
+    bool openOrOfferRepair();
+    void buildGridActions();
+    void updateGridActions();
+    // Leaving the detail grid with unsaved changes: asks whether to save them. False when the
+    // page must stay (the save failed).
+    bool offerDetailSave(bool closing);
+    void applyLabelOverrides();
 
     bool m_initialized = false;
     bool m_closing = false;
@@ -211,4 +239,5 @@ private:
     QHash<QString, ColumnKind> m_listColumns;
     bool m_listColumnsKnown = false;
     ListConditions::BranchField m_branchField;
+    DataFormRules::ListActivity m_activity = DataFormRules::ListActivity::None;
 };

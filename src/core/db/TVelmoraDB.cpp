@@ -2,9 +2,8 @@
 
 #include "PostgresDialect.h"
 #include "SqliteDialect.h"
-#include "TurkishText.h"
+#include "TurkishCollation.h"
 
-#include <QCollator>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,73 +20,6 @@ QString ConnectionParams::describe() const
     if (port > 0)
         s += u':' + QString::number(port);
     return s + u'/' + databaseName;
-}
-
-// SQLite knows no Turkish case rules: the collation and the LIKE of the program are registered
-// on each connection.
-struct TVelmoraDB::SqliteExtras
-{
-    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
-    SqliteExtras() { collator.setCaseSensitivity(Qt::CaseInsensitive); }
-};
-
-static QString fromUtf16(const void *data, int bytes)
-{
-    return QString(reinterpret_cast<const QChar *>(data), bytes / 2);
-}
-
-static int compareTurkishNoCase(void *context, int lenA, const void *a, int lenB, const void *b)
-{
-    const QString sa = fromUtf16(a, lenA);
-    const QString sb = fromUtf16(b, lenB);
-    const QString fa = TurkishText::fold(sa);
-    const QString fb = TurkishText::fold(sb);
-    if (fa == fb)
-        return 0;
-    // Turkish alphabetical order where the collator tells the texts apart.
-    const int c = static_cast<QCollator *>(context)->compare(sa, sb);
-    if (c != 0)
-        return c;
-    return fa < fb ? -1 : 1;
-}
-
-// LIKE with % and _ on Turkish-folded texts.
-static bool likeMatch(const QString &pattern, int pi, const QString &text, int ti)
-{
-    while (pi < pattern.size()) {
-        const QChar p = pattern.at(pi);
-        if (p == u'%') {
-            while (pi < pattern.size() && pattern.at(pi) == u'%')
-                ++pi;
-            if (pi == pattern.size())
-                return true;
-            for (int k = ti; k <= text.size(); ++k)
-                if (likeMatch(pattern, pi, text, k))
-                    return true;
-            return false;
-        }
-        if (ti >= text.size())
-            return false;
-        if (p != u'_' && p != text.at(ti))
-            return false;
-        ++pi;
-        ++ti;
-    }
-    return ti == text.size();
-}
-
-static void trLikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL
-        || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto *p = sqlite3_value_text16(argv[0]);
-    const QString pattern = TurkishText::fold(fromUtf16(p, sqlite3_value_bytes16(argv[0])));
-    const auto *t = sqlite3_value_text16(argv[1]);
-    const QString text = TurkishText::fold(fromUtf16(t, sqlite3_value_bytes16(argv[1])));
-    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0) ? 1 : 0);
 }
 
 TVelmoraDB::TVelmoraDB()
@@ -119,7 +51,6 @@ void TVelmoraDB::close()
         if (db.isValid())
             db.close();
     }
-    m_sqlite.reset();
 }
 
 bool TVelmoraDB::open(const ConnectionParams &params, QString *error, bool createFile)
@@ -177,24 +108,9 @@ bool TVelmoraDB::configureSqlite(QString *error)
         return false;
     }
     sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
-    m_sqlite = std::make_unique<SqliteExtras>();
-    if (sqlite3_create_collation_v2(raw,
-                                    SqliteDialect::collationName,
-                                    SQLITE_UTF16,
-                                    &m_sqlite->collator,
-                                    compareTurkishNoCase,
-                                    nullptr)
-            != SQLITE_OK
-        || sqlite3_create_function_v2(raw,
-                                      "TRLIKE",
-                                      2,
-                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC,
-                                      nullptr,
-                                      trLikeFunction,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr)
-               != SQLITE_OK) {
+    // SQLite knows no Turkish case rules: the program's collation and LIKE come with each
+    // connection.
+    if (TurkishCollation::Register(raw) != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(raw));
         return false;
     }

@@ -89,6 +89,4 @@ private:
     bool m_inTransaction = false;
     QString m_lastError;
     std::function<void(const QString &)> m_willExecute;
-    struct SqliteExtras;
-    std::unique_ptr<SqliteExtras> m_sqlite;
 };

@@ -95,6 +95,16 @@ bool QtUserInteraction::askYesNo(const QString &text)
            == QMessageBox::Yes;
 }
 
+bool QtUserInteraction::askYesNoTitled(const QString &title, const QString &text)
+{
+    return QMessageBox::question(activeParent(),
+                                 title,
+                                 boxText(text),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 UserInteraction::Answer QtUserInteraction::askYesNoCancel(const QString &text)
 {
     const auto b = QMessageBox::question(activeParent(),

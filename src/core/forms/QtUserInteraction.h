@@ -15,6 +15,7 @@ public:
     void showMessage(MessageKind kind, const QString &text) override;
     bool askYesNo(const QString &text) override;
     Answer askYesNoCancel(const QString &text) override;
+    bool askYesNoTitled(const QString &title, const QString &text) override;
     bool inputText(const QString &caption, const QString &prompt, QString *value) override;
     bool inputPassword(const QString &caption, const QString &prompt, QString *value) override;
     int pickFromList(const QString &caption, const QStringList &items, int current) override;

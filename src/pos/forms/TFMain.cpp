@@ -75,6 +75,11 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     MnTerminalOzellikleri
         = addEntry("MnTerminalOzellikleri", QStringLiteral("Terminal Özellikleri"));
     MnLogListesi = addEntry("MnLogListesi", QStringLiteral("Log Listesi"));
+    // A check mark that shows and switches whether every statement is written into LOG.
+    QAction *mnSqlLogaYaz = addEntry("MnSqlLogaYaz", QStringLiteral("SQL Loga Yaz"));
+    mnSqlLogaYaz->setCheckable(true);
+    mnSqlLogaYaz->setChecked(sdm.SqlToLog());
+    connect(mnSqlLogaYaz, &QAction::toggled, this, [&sdm](bool on) { sdm.SetSqlToLog(on); });
     MnDilCeviri = addEntry("MnDilCeviri", QStringLiteral("Dil Çeviri Tablosu"));
     MnGenelTablolar = addEntry("MnGenelTablolar", QStringLiteral("Genel Tablolar"));
     connect(

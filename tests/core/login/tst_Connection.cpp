@@ -2,10 +2,12 @@
 
 #include "TestStation.h"
 
+#include "BranchDatabase.h"
 #include "CompanyDatabase.h"
 #include "DatabaseSelection.h"
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
@@ -32,6 +34,73 @@ class TestConnection : public QObject
     Q_OBJECT
 
 private slots:
+    void branchDatabase_data() { TestStation::addBackendRows(); }
+    void branchDatabase()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(sdm.DB.exec(QStringLiteral("INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI,"
+                                           "HOTELCONNSTR,KRMCONNSTR) VALUES (4,'MRK','MERKEZ',"
+                                           "'Data Source=SUBE4.db','Server=;Database=X')")));
+        // Without the user's branch the branch database is not opened at all.
+        TVelmoraDB ent;
+        sdm.branchId = 0;
+        st.ui.clear();
+        QVERIFY(!BranchDatabase(sdm).Open(ent));
+        QCOMPARE(st.ui.messageTexts(),
+                 QStringList{QStringLiteral("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz.")});
+        QVERIFY(!ent.isOpen());
+        // With it, the branch's connection text chooses the database (a file under DB/ here).
+        sdm.branchId = 4;
+        QString error;
+        TVelmoraDB file;
+        ConnectionParams made;
+        made.fileName = st.path(QStringLiteral("DB/SUBE4.db"));
+        QVERIFY(QDir().mkpath(st.path(QStringLiteral("DB"))));
+        QVERIFY2(file.open(made, &error, true), qPrintable(error));
+        QVERIFY(file.exec(QStringLiteral("CREATE TABLE DEPGGMUH (ID INTEGER)")));
+        file.close();
+        st.ui.clear();
+        QVERIFY(BranchDatabase(sdm).Open(ent));
+        QVERIFY(st.ui.messageTexts().isEmpty());
+        QCOMPARE(ent.params().fileName, st.path(QStringLiteral("DB/SUBE4.db")));
+        QVERIFY(ent.columns(QStringLiteral("DEPGGMUH")).size() == 2);
+        ent.close();
+        QVERIFY(!BranchDatabase(sdm).Open(ent, BranchDatabase::Source::Accounting));
+        QVERIFY(!ent.isOpen());
+    }
+
+    void branchConnectionText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("server") << QStringLiteral(
+            "Provider=SQLOLEDB;Data Source=db1,5433;Initial Catalog=OTEL;User ID=pos;Password=x")
+                                << true << QStringLiteral("pos@db1:5433/OTEL");
+        QTest::newRow("keys any case") << QStringLiteral("server=db2 ; DATABASE=ACC; uid=u") << true
+                                       << QStringLiteral("u@db2/ACC");
+        QTest::newRow("relative file")
+            << QStringLiteral("Data Source=B.sqlite") << true << QStringLiteral("/st/DB/B.sqlite");
+        QTest::newRow("absolute file")
+            << QStringLiteral("Data Source=/x/B.db") << true << QStringLiteral("/x/B.db");
+        QTest::newRow("server without database")
+            << QStringLiteral("Data Source=db1") << false << QString();
+        QTest::newRow("empty") << QString() << false << QString();
+    }
+    void branchConnectionText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, usable);
+        QFETCH(QString, described);
+        ConnectionParams p;
+        QCOMPARE(BranchDatabase::ParseConnectionText(text, QStringLiteral("/st/DB"), &p), usable);
+        if (usable)
+            QCOMPARE(p.describe(), described);
+    }
+
     void unusableSettingsOpenTheSelection_data()
     {
         QTest::addColumn<QByteArray>("ini");
