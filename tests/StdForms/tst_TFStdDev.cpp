@@ -560,6 +560,24 @@ private slots:
         const QModelIndex cell = editor.DBG->model()->index(0, price);
         QCOMPARE(cell.data().toString(), QStringLiteral("1.234,50"));
 
+        // A refused value first, while the other numbers of the row are still empty.
+        const QString stored = rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK"));
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM STOK WHERE MALIYET IS NULL")), 1);
+        const int logLines = count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI"));
+        st.ui.clear();
+        QCOMPARE(typeIntoCell(editor.DBG, cell, QStringLiteral("abc")), QStringLiteral("1234,50"));
+        QCOMPARE(st.ui.messageTexts().size(), 1);
+        QVERIFY2(st.ui.messageTexts().constFirst().contains(QStringLiteral("'abc'")),
+                 qPrintable(st.ui.messageTexts().constFirst()));
+        QCOMPARE(int(editor.tTable->State()), int(TDDSet::DataSetState::Browse));
+        QVERIFY(editor.tTable->CheckBrowseMode());
+        QCOMPARE(rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK")), stored);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")), logLines);
+        // Closing an editor without a change writes nothing either.
+        typeIntoCell(editor.DBG, cell, QStringLiteral("1234,5"));
+        QCOMPARE(rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK")), stored);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")), logLines);
+
         QCOMPARE(typeIntoCell(editor.DBG, cell, QStringLiteral("3,50")), QStringLiteral("1234,50"));
         QCOMPARE(int(editor.tTable->State()), int(TDDSet::DataSetState::Browse));
         QCOMPARE(
@@ -571,23 +589,6 @@ private slots:
         QCOMPARE(
             sdm.DB.scalar(QStringLiteral("SELECT SFIYAT1 FROM STOK WHERE KODU='COLA'")).toDouble(),
             2.75);
-
-        const QString stored = rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK"));
-        QVERIFY(stored.contains(QStringLiteral("NULL"))); // the empty numbers stay empty
-        const int logLines = count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI"));
-        st.ui.clear();
-        typeIntoCell(editor.DBG, editor.DBG->model()->index(0, price), QStringLiteral("abc"));
-        QCOMPARE(st.ui.messageTexts().size(), 1);
-        QVERIFY2(st.ui.messageTexts().constFirst().contains(QStringLiteral("'abc'")),
-                 qPrintable(st.ui.messageTexts().constFirst()));
-        QCOMPARE(int(editor.tTable->State()), int(TDDSet::DataSetState::Browse));
-        editor.tTable->CheckBrowseMode();
-        QCOMPARE(rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK")), stored);
-        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")), logLines);
-        // Closing an editor without a change writes nothing either.
-        typeIntoCell(editor.DBG, editor.DBG->model()->index(0, price), QStringLiteral("2,75"));
-        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")), logLines);
-        QCOMPARE(rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK")), stored);
     }
 
     // The record page reads a comma amount as well, and a refused value leaves the row as it
