@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 bool readNumber(const QVariant &value, QString *literal)
@@ -15,7 +17,8 @@ bool readNumber(const QVariant &value, QString *literal)
     t.replace(u',', u'.');
     bool ok = false;
     const double d = t.toDouble(&ok);
-    if (!ok)
+    // "inf" and "nan" read as numbers, but no database takes them as a literal.
+    if (!ok || !std::isfinite(d))
         return false;
     *literal = QString::number(d, 'g', 17);
     return true;
@@ -116,7 +119,7 @@ GridFilter::criterionSql(const Criterion &c, const SqlDialect *dialect, QStringL
             *errors << field;
         return QString();
     };
-    if (!SqlDialect::isPlainName(field))
+    if (!SqlDialect::isColumnName(field))
         return refuse();
     const bool twoValues = c.op == Operator::Between || c.op == Operator::NotBetween;
     if (c.value.isNull() || (c.value.toString().isEmpty() && !isTextKind(c.kind))) {
@@ -202,7 +205,26 @@ QString GridFilter::ToSql(const SqlDialect *dialect, QStringList *errors) const
     QString text = parts.join(orJoin ? QStringLiteral(" OR ") : QStringLiteral(" AND "));
     if (negated)
         text = QStringLiteral("NOT (") + text + u')';
+    else if (orJoin && parts.size() > 1)
+        // The list adds its date, group and branch conditions with AND: without the brackets
+        // they would bind to the last criterion only.
+        text = u'(' + text + u')';
     return text;
+}
+
+GridFilter GridFilter::Accepted(const SqlDialect *dialect, QStringList *errors) const
+{
+    GridFilter kept = *this;
+    kept.criteria.clear();
+    for (const Criterion &c : criteria) {
+        QStringList refused;
+        criterionSql(c, dialect, &refused);
+        if (refused.isEmpty())
+            kept.criteria << c;
+        else if (errors)
+            *errors << refused;
+    }
+    return kept;
 }
 
 QString GridSortOrder(const QList<QPair<QString, bool>> &fieldsDescending,
@@ -211,7 +233,7 @@ QString GridSortOrder(const QList<QPair<QString, bool>> &fieldsDescending,
     QStringList parts;
     for (const auto &f : fieldsDescending) {
         const QString name = f.first.trimmed().toUpper();
-        if (!allowedFields.contains(name, Qt::CaseInsensitive) || !SqlDialect::isPlainName(name))
+        if (!allowedFields.contains(name, Qt::CaseInsensitive) || !SqlDialect::isColumnName(name))
             continue;
         parts << (f.second ? name + QStringLiteral(" DESC") : name);
     }

@@ -47,6 +47,10 @@ public:
     // is written as a plain LIKE (the text the user sees); with one, as the database needs it.
     QString ToSql(const SqlDialect *dialect = nullptr, QStringList *errors = nullptr) const;
 
+    // The same filter without the criteria ToSql leaves out (their fields go to errors), so
+    // that a refused value is dropped instead of being refused again at every change.
+    GridFilter Accepted(const SqlDialect *dialect = nullptr, QStringList *errors = nullptr) const;
+
     static QString OperatorText(Operator op);
     // Operators by their texts ("=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", ...).
     static bool OperatorFromText(const QString &text, Operator *op);

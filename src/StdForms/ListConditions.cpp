@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 bool ListConditions::DefaultDates(
     int tag, const QString &formName, const QDate &today, QDate *first, QDate *last)
 {
@@ -39,7 +41,7 @@ QString ListConditions::DateCondition(const SqlDialect &dialect,
                                       const QDate &first,
                                       const QDate &last)
 {
-    if (!SqlDialect::isPlainName(field) || !first.isValid() || !last.isValid())
+    if (!SqlDialect::isColumnName(field) || !first.isValid() || !last.isValid())
         return QString();
     const QString name = field.toUpper();
     if (kind == ColumnKind::DateTime)
@@ -54,7 +56,7 @@ QStringList ListConditions::GroupTabs(const QString &groupField,
                                       const QStringList &queryValues,
                                       const QString &tabLines)
 {
-    if (!SqlDialect::isPlainName(groupField))
+    if (!SqlDialect::isColumnName(groupField))
         return {};
     QStringList tabs;
     int n = 1;
@@ -72,7 +74,7 @@ QString ListConditions::GroupTabCondition(const SqlDialect &dialect,
                                           const QString &groupField,
                                           const QString &tabText)
 {
-    if (!SqlDialect::isPlainName(groupField))
+    if (!SqlDialect::isColumnName(groupField))
         return QString();
     const int blank = int(tabText.indexOf(u' '));
     QString text = blank < 0 ? tabText : tabText.mid(blank + 1);
@@ -95,8 +97,9 @@ QString ListConditions::GroupTabCondition(const SqlDialect &dialect,
         text.remove(u':');
         text = text.trimmed();
         bool ok = false;
-        text.toDouble(&ok);
-        return ok ? field + u'=' + text : QStringLiteral("1=0");
+        const double number = text.toDouble(&ok);
+        // "inf" and "nan" read as numbers too, but would reach the SQL as bare words.
+        return ok && std::isfinite(number) ? field + u'=' + text : QStringLiteral("1=0");
     }
     return field + u'=' + QuotedSql(text);
 }

@@ -121,7 +121,10 @@ bool TFSDM::OpenDatabase()
     QString error;
     sqlExec.releaseQueries();
     sqlExec.connectionReset();
-    if (!DB.open(connection.params(station), &error)) {
+    const ConnectionParams params = connection.params(station);
+    if (params.kind == SqlDialect::Kind::File)
+        station.protectDatabaseFile(params.fileName);
+    if (!DB.open(params, &error)) {
         ShowError(error);
         return false;
     }

@@ -58,6 +58,101 @@ private slots:
             << QStringLiteral(" (ADI BETWEEN '2026-01-01' AND '2026-01-31')");
         QTest::newRow("date refuses junk")
             << ColumnKind::Date << Op::Equal << QVariant("yesterday") << none << QString();
+        // Read as numbers by a plain conversion, but no SQL literal.
+        QTest::newRow("number refuses inf")
+            << ColumnKind::Currency << Op::Equal << QVariant("inf") << none << QString();
+        QTest::newRow("number refuses -inf")
+            << ColumnKind::Float << Op::Greater << QVariant("-inf") << none << QString();
+        QTest::newRow("number refuses nan")
+            << ColumnKind::Integer << Op::Equal << QVariant("nan") << none << QString();
+        QTest::newRow("range refuses an infinite bound")
+            << ColumnKind::Currency << Op::Between << QVariant("1") << QVariant("infinity")
+            << QString();
+    }
+
+    void fieldNames_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("column") << QStringLiteral("kodu") << true;
+        QTest::newRow("keyword in") << QStringLiteral("in") << false;
+        QTest::newRow("keyword OR") << QStringLiteral("OR") << false;
+        QTest::newRow("keyword select") << QStringLiteral("Select") << false;
+        QTest::newRow("keyword inside a name") << QStringLiteral("INDIRIM") << true;
+        QTest::newRow("not a name") << QStringLiteral("KODU=KODU") << false;
+    }
+    void fieldNames()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, accepted);
+        GridFilter f;
+        f.criteria << GridFilter::Criterion{field, ColumnKind::Integer, Op::Equal, 1, {}};
+        QStringList errors;
+        const QString sql = f.ToSql(nullptr, &errors);
+        QCOMPARE(!sql.isEmpty(), accepted);
+        QCOMPARE(errors.isEmpty(), accepted);
+        QCOMPARE(GridSortOrder({{field, false}}, {field}).isEmpty(), !accepted);
+    }
+
+    // The list ANDs its date, group and branch conditions after the filter: criteria joined
+    // with OR must be one bracketed term, or the date limit would bind to the last one only.
+    void orJoinedCriteriaAreOneTerm_data()
+    {
+        QTest::addColumn<int>("criteria");
+        QTest::addColumn<bool>("orJoin");
+        QTest::addColumn<bool>("negated");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one criterion") << 1 << true << false << QStringLiteral(" (A = 1)");
+        QTest::newRow("two with OR")
+            << 2 << true << false << QStringLiteral("( (A = 1) OR  (B = 2))");
+        QTest::newRow("three with OR")
+            << 3 << true << false << QStringLiteral("( (A = 1) OR  (B = 2) OR  (C = 3))");
+        QTest::newRow("two with AND")
+            << 2 << false << false << QStringLiteral(" (A = 1) AND  (B = 2)");
+        QTest::newRow("negated OR")
+            << 2 << true << true << QStringLiteral("NOT ( (A = 1) OR  (B = 2))");
+    }
+    void orJoinedCriteriaAreOneTerm()
+    {
+        QFETCH(int, criteria);
+        QFETCH(bool, orJoin);
+        QFETCH(bool, negated);
+        QFETCH(QString, expected);
+        GridFilter f;
+        f.orJoin = orJoin;
+        f.negated = negated;
+        const char *names[] = {"A", "B", "C"};
+        for (int i = 0; i < criteria; ++i)
+            f.criteria << GridFilter::Criterion{
+                QString::fromLatin1(names[i]), ColumnKind::Integer, Op::Equal, i + 1, {}};
+        QCOMPARE(f.ToSql(), expected);
+    }
+
+    void refusedCriteriaAreDropped()
+    {
+        GridFilter f;
+        f.orJoin = true;
+        f.criteria << GridFilter::Criterion{QStringLiteral("CONFIGID"),
+                                            ColumnKind::Integer,
+                                            Op::Equal,
+                                            QStringLiteral("abc"),
+                                            {}}
+                   << GridFilter::Criterion{QStringLiteral("KODU"),
+                                            ColumnKind::Text,
+                                            Op::Equal,
+                                            QStringLiteral("x"),
+                                            {}};
+        QStringList errors;
+        const GridFilter kept = f.Accepted(nullptr, &errors);
+        QCOMPARE(errors, QStringList{QStringLiteral("CONFIGID")});
+        QCOMPARE(kept.criteria.size(), 1);
+        QCOMPARE(kept.criteria.first().field, QStringLiteral("KODU"));
+        QVERIFY(kept.orJoin);
+        QCOMPARE(kept.ToSql(), f.ToSql());
+        // What is left is refused no more.
+        errors.clear();
+        QCOMPARE(kept.Accepted(nullptr, &errors).criteria.size(), 1);
+        QVERIFY(errors.isEmpty());
     }
     void criterion()
     {

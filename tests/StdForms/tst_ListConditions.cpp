@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("no first date") << false << "TARIH" << ColumnKind::Date << QDate() << "";
         QTest::newRow("not a column name")
             << false << "TARIH) OR (1=1" << ColumnKind::Date << d << "";
+        QTest::newRow("keyword") << false << "in" << ColumnKind::Date << d << "";
     }
     void dateCondition()
     {
@@ -164,6 +165,19 @@ private slots:
         QTest::newRow("field not a column name") << false << "A=A OR B"
                                                  << "&1 x"
                                                  << "";
+        // Words that read as numbers but are no SQL number.
+        QTest::newRow("inf matches nothing") << false << "GRUPID"
+                                             << "&6 inf:: x"
+                                             << "1=0";
+        QTest::newRow("-inf matches nothing") << true << "GRUPID"
+                                              << "&6 -inf::"
+                                              << "1=0";
+        QTest::newRow("nan matches nothing") << false << "GRUPID"
+                                             << "&6 nan::"
+                                             << "1=0";
+        QTest::newRow("keyword field") << false << "in"
+                                       << "&1 x"
+                                       << "";
     }
     void groupTabCondition()
     {

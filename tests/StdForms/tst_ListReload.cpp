@@ -182,6 +182,36 @@ private slots:
         form->close();
     }
 
+    // Criteria joined with OR stay one term: the date range limits every one of them.
+    void orFilterKeepsTheDateRange_data() { TestStation::addBackendRows(); }
+    void orFilterKeepsTheDateRange()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createHareket(sdm));
+        QVERIFY(addForm(sdm, QStringLiteral("FHareket"), QStringLiteral("HAREKET"), "TARIH"));
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        TFStdDev *form = open(opener, QStringLiteral("FHareket"));
+        QVERIFY(form);
+        form->SDTP1->setDate(QDate(2026, 12, 10));
+        form->SDTP2->setDate(QDate(2026, 12, 14));
+        GridFilter filter;
+        filter.orJoin = true;
+        for (const char *code : {"H1", "H3", "H4"})
+            filter.criteria << GridFilter::Criterion{QStringLiteral("KODU"),
+                                                     ColumnKind::Text,
+                                                     GridFilter::Operator::Equal,
+                                                     QString::fromLatin1(code),
+                                                     {}};
+        form->SetGridFilter(filter);
+        // H1 (1 December) and H4 (20 December) are outside the range.
+        QCOMPARE(codes(form), QStringList{"H3"});
+        form->close();
+    }
+
     void defaultDatesByTag_data()
     {
         QTest::addColumn<int>("tag");

@@ -14,8 +14,10 @@
 #include "TFDilCeviri.h"
 #include "TFLog.h"
 #include "TFStdDev.h"
+#include "TFTableEdit.h"
 #include "WaiterSecret.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -23,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QtTest>
 
@@ -51,6 +55,35 @@ QStringList column(TFStdDev *form, const QString &field)
     for (int r = 0; r < form->DBG->model()->rowCount(); ++r)
         out << form->DBG->model()->index(r, c).data().toString();
     return out;
+}
+
+// Opens the grid's editor on a cell, types text over what it holds and presses Enter.
+QString typeIntoCell(QTableView *view, const QModelIndex &index, const QString &text)
+{
+    view->setCurrentIndex(index);
+    view->edit(index);
+    auto *line = view->viewport()->findChild<QLineEdit *>();
+    if (!line || view->viewport()->findChild<QAbstractSpinBox *>())
+        return QStringLiteral("(no plain text editor)");
+    const QString shown = line->text();
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    // The delegate commits and closes its editor through the event loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown;
+}
+
+// Every column of a row as text, to see that a refused edit changed none of them.
+QString rowText(TVelmoraDB &db, const QString &sql)
+{
+    QSqlQuery q = db.query(sql);
+    QStringList values;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+    return values.join(u'|');
 }
 
 } // namespace
@@ -496,6 +529,160 @@ private slots:
         QVERIFY(!form.AYazdir->isEnabled());
         QVERIFY(!form.AExceleGonder->isEnabled());
         QVERIFY(!form.AFormDizayn->isEnabled());
+    }
+
+    // Genel Tablolar, STOK, the price of COLA: a Turkish user types "3,50". The cell shows the
+    // amount in the regional format, is edited as text, and "abc" is refused with a message
+    // while nothing at all is written.
+    void tableEditReadsACommaPrice_data() { TestStation::addBackendRows(); }
+    void tableEditReadsACommaPrice()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        sdm.auditUser = QStringLiteral("tester");
+        if (!sdm.DB.tables().contains(QStringLiteral("STOK")))
+            for (const QString &sql :
+                 sdm.DB.dialect().createTableSql(*SchemaCatalog::table(QStringLiteral("STOK"))))
+                QVERIFY(exec(sdm.DB, sql));
+        QVERIFY(exec(sdm.DB,
+                     QStringLiteral("INSERT INTO STOK (STOKID,KODU,ADI,TURU,SFIYAT1) VALUES "
+                                    "(1,'COLA','COLA','Mamul',1234.5)")));
+        sdm.WriteSetting(QStringLiteral("Sistem"),
+                         QStringLiteral("Genel Tablolar"),
+                         PasswordHash::hash(QStringLiteral("77")));
+        TFTableEdit editor(sdm);
+        st.ui.answer(QStringLiteral("77"));
+        editor.show();
+        QVERIFY(editor.SelectTable(QStringLiteral("STOK")));
+        const int price = editor.tTable->FieldByName(QStringLiteral("SFIYAT1")).Index();
+        const QModelIndex cell = editor.DBG->model()->index(0, price);
+        QCOMPARE(cell.data().toString(), QStringLiteral("1.234,50"));
+
+        // A refused value first, while the other numbers of the row are still empty.
+        const QString stored = rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK"));
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM STOK WHERE MALIYET IS NULL")), 1);
+        const int logLines = count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI"));
+        st.ui.clear();
+        QCOMPARE(typeIntoCell(editor.DBG, cell, QStringLiteral("abc")), QStringLiteral("1234,50"));
+        QCOMPARE(st.ui.messageTexts().size(), 1);
+        QVERIFY2(st.ui.messageTexts().constFirst().contains(QStringLiteral("'abc'")),
+                 qPrintable(st.ui.messageTexts().constFirst()));
+        QCOMPARE(int(editor.tTable->State()), int(TDDSet::DataSetState::Browse));
+        QVERIFY(editor.tTable->CheckBrowseMode());
+        QCOMPARE(rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK")), stored);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")), logLines);
+        // Closing an editor without a change writes nothing either.
+        typeIntoCell(editor.DBG, cell, QStringLiteral("1234,5"));
+        QCOMPARE(rowText(sdm.DB, QStringLiteral("SELECT * FROM STOK")), stored);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")), logLines);
+
+        QCOMPARE(typeIntoCell(editor.DBG, cell, QStringLiteral("3,50")), QStringLiteral("1234,50"));
+        QCOMPARE(int(editor.tTable->State()), int(TDDSet::DataSetState::Browse));
+        QCOMPARE(
+            sdm.DB.scalar(QStringLiteral("SELECT SFIYAT1 FROM STOK WHERE KODU='COLA'")).toDouble(),
+            3.5);
+        QCOMPARE(editor.DBG->model()->index(0, price).data().toString(), QStringLiteral("3,50"));
+        // "." is read as the decimal mark too; the amount keeps its cents.
+        typeIntoCell(editor.DBG, editor.DBG->model()->index(0, price), QStringLiteral("2.75"));
+        QCOMPARE(
+            sdm.DB.scalar(QStringLiteral("SELECT SFIYAT1 FROM STOK WHERE KODU='COLA'")).toDouble(),
+            2.75);
+    }
+
+    // The record page reads a comma amount as well, and a refused value leaves the row as it
+    // was, with no activity-log line.
+    void recordPageReadsACommaAmount_data() { TestStation::addBackendRows(); }
+    void recordPageReadsACommaAmount()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(startWithKisi(st));
+        TFSDM &sdm = *st.sdm;
+        sdm.auditUser = QStringLiteral("tester");
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        TFStdDev *form = openKisi(opener);
+        QVERIFY(form);
+        QVERIFY(form->tDBG->Locate(QStringLiteral("KODU"), QStringLiteral("K2")));
+        form->AYenile->trigger();
+        QCOMPARE(form->CurrentPage(), int(TFStdDev::RecordPage));
+        auto *amount = qobject_cast<QLineEdit *>(form->Editor(QStringLiteral("TUTAR")));
+        QVERIFY(amount);
+        QCOMPARE(amount->text(), QStringLiteral("2,50"));
+        const QString before
+            = rowText(sdm.DB, QStringLiteral("SELECT * FROM KISI WHERE KODU='K2'"));
+        const int logLines = count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI"));
+        st.ui.clear();
+        amount->setText(QStringLiteral("abc"));
+        form->AKaydet->trigger();
+        QCOMPARE(st.ui.messageTexts().size(), 1);
+        QCOMPARE(form->CurrentPage(), int(TFStdDev::RecordPage));
+        QCOMPARE(rowText(sdm.DB, QStringLiteral("SELECT * FROM KISI WHERE KODU='K2'")), before);
+        QCOMPARE(count(sdm, QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")), logLines);
+        amount->setText(QStringLiteral("3,35"));
+        form->AKaydet->trigger();
+        QCOMPARE(form->CurrentPage(), int(TFStdDev::ListPage));
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT TUTAR FROM KISI WHERE KODU='K2'")).toDouble(),
+                 3.35);
+    }
+
+    // After a value that does not fit its column the refused criterion is dropped: the next
+    // filter works, and the error is not repeated.
+    void refusedFilterValueIsDropped_data() { TestStation::addBackendRows(); }
+    void refusedFilterValueIsDropped()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(startWithKisi(st));
+        TFSDM &sdm = *st.sdm;
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        TFStdDev *form = openKisi(opener);
+        QVERIFY(form);
+        st.ui.clear();
+        filterBy(form, QStringLiteral("KATOTOID"), QStringLiteral("="), QStringLiteral("abc"));
+        QCOMPARE(st.ui.messageTexts().size(), 1);
+        QVERIFY(form->LblFilter->text().isEmpty());
+        QCOMPARE(form->DBG->model()->rowCount(), 3);
+        st.ui.clear();
+        filterBy(form, QStringLiteral("KODU"), QStringLiteral("="), QStringLiteral("K2"));
+        QCOMPARE(st.ui.messageTexts(), QStringList());
+        QCOMPARE(form->LblFilter->text(), QStringLiteral(" (KODU LIKE 'K2%')"));
+        QCOMPARE(form->GridFilterCriteria().criteria.size(), 1);
+        QCOMPARE(column(form, QStringLiteral("KODU")), QStringList{QStringLiteral("K2")});
+        filterBy(form, QStringLiteral("TUTAR"), QStringLiteral(">"), QStringLiteral("inf"));
+        QCOMPARE(st.ui.messageTexts().size(), 1);
+        QCOMPARE(form->GridFilterCriteria().criteria.size(), 1);
+        QCOMPARE(column(form, QStringLiteral("KODU")), QStringList{QStringLiteral("K2")});
+    }
+
+    // "Detay" on a list without child rows shows the current record at once, and again on a
+    // second press.
+    void detailShowsTheRecord_data() { TestStation::addBackendRows(); }
+    void detailShowsTheRecord()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(startWithKisi(st));
+        TFSDM &sdm = *st.sdm;
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        TFStdDev *form = openKisi(opener);
+        QVERIFY(form);
+        form->DBG->selectRow(1);
+        const QString code = form->tDBG->FieldByName(QStringLiteral("KODU")).AsString();
+        QCOMPARE(code, QStringLiteral("K2"));
+        for (int press = 0; press < 2; ++press) {
+            form->ADetay->trigger();
+            QCOMPARE(form->CurrentPage(), int(TFStdDev::RecordPage));
+            QCOMPARE(qobject_cast<QLineEdit *>(form->Editor(QStringLiteral("KODU")))->text(), code);
+            QCOMPARE(int(form->tDBG->State()), int(TDDSet::DataSetState::Browse));
+        }
+        form->Kapat->trigger();
+        QCOMPARE(form->CurrentPage(), int(TFStdDev::ListPage));
+        form->close();
     }
 
     void captionsCopiedToEveryForm_data() { TestStation::addBackendRows(); }

@@ -3,9 +3,14 @@
 #include "TestStation.h"
 
 #include "DefaultObjects.h"
+#include "DemoData.h"
+#include "FixedClock.h"
+#include "WaiterSecret.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestStartUp : public QObject
@@ -13,6 +18,83 @@ class TestStartUp : public QObject
     Q_OBJECT
 
 private slots:
+    // The demo's waiter codes never reach the disk in clear: not in the database file, not in
+    // its write-ahead log while the program runs on it. The database and its folder are the
+    // owner's alone.
+    void demoDatabaseHoldsNoWaiterCodeInClear()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const StationFolder station(dir.path());
+        FixedClock clock;
+        QString error;
+        QVERIFY2(DemoData::Prepare(station, clock, &error), qPrintable(error));
+        const QString file = station.path(QStringLiteral("DB/VELMORA.db"));
+        const auto ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const auto ownerOnlyFolder = ownerOnlyFile | QFileDevice::ExeOwner;
+        const auto everyone
+            = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(file) & everyone, ownerOnlyFile);
+        QCOMPARE(QFile::permissions(station.path(QStringLiteral("DB"))) & everyone,
+                 ownerOnlyFolder);
+
+        auto onDisk = [&file]() {
+            QByteArray bytes;
+            for (const char *suffix : {"", "-wal", "-journal"}) {
+                QFile f(file + QString::fromLatin1(suffix));
+                if (f.open(QIODevice::ReadOnly))
+                    bytes += f.readAll();
+            }
+            return bytes;
+        };
+        // A GARSON record holds GKODU, GADI and GSIFRE side by side.
+        auto checkNoClearCodes = [](const QByteArray &bytes) {
+            QVERIFY(!bytes.contains("MUDUR1234"));
+            QVERIFY(!bytes.contains("GARSON AHMET1111"));
+            QVERIFY(bytes.contains(QByteArray("MUDUR") + WaiterSecret::prefix.toLatin1()));
+        };
+        checkNoClearCodes(onDisk());
+
+        // The program opens it in write-ahead mode and writes: the log is the owner's too.
+        TVelmoraDB db;
+        ConnectionParams p;
+        p.kind = SqlDialect::Kind::File;
+        p.fileName = file;
+        QVERIFY(db.open(p, &error));
+        QVERIFY(db.exec(QStringLiteral("UPDATE GARSON SET GYETKI=GYETKI")));
+        QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+        QCOMPARE(QFile::permissions(file + QStringLiteral("-wal")) & everyone, ownerOnlyFile);
+        checkNoClearCodes(onDisk());
+        // The codes still find their waiters.
+        WaiterSecret secret(db);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
+                           + secret.matchClause(QStringLiteral("1234")))
+                     .toString(),
+                 QStringLiteral("MDR"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT GKODU FROM GARSON WHERE ")
+                           + secret.matchClause(QStringLiteral("1111")))
+                     .toString(),
+                 QStringLiteral("G01"));
+    }
+
+    // An older station's database file that others could read is made the owner's alone when
+    // the program opens it.
+    void stationDatabaseBecomesOwnerOnly()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        const QString file = st.params().fileName;
+        if (!QFileInfo(file).absolutePath().endsWith(QStringLiteral("/DB")))
+            QSKIP("The test station keeps its database outside DB/.");
+        QFile::setPermissions(file,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QVERIFY(st.start(QStringLiteral("KASA1")));
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+    }
+
     void firstStartFillsConfigWithDefaults_data() { TestStation::addBackendRows(); }
     void firstStartFillsConfigWithDefaults()
     {

@@ -755,10 +755,12 @@ void TFStdDev::fillFilterFields()
 
 void TFStdDev::SetGridFilter(const GridFilter &filter)
 {
-    m_gridFilter = filter;
+    // A criterion whose value does not fit its column is dropped once refused: kept, it would
+    // be refused (and added again) at every later change of the filter.
     QStringList errors;
-    m_gridFilterSql = filter.ToSql(&m_sdm.DB.dialect(), &errors);
-    LblFilter->setText(filter.ToSql(nullptr));
+    m_gridFilter = filter.Accepted(&m_sdm.DB.dialect(), &errors);
+    m_gridFilterSql = m_gridFilter.ToSql(&m_sdm.DB.dialect());
+    LblFilter->setText(m_gridFilter.ToSql(nullptr));
     if (!errors.isEmpty())
         m_sdm.ShowWarning(m_sdm.Translate(QStringLiteral("Filtre değeri alana uymuyor: "))
                           + errors.join(QStringLiteral(", ")));
@@ -961,7 +963,7 @@ void TFStdDev::loadEditors()
         const QString text = f.IsSecret() ? QString()
                              : f.DataType() == ColumnKind::Flag
                                  ? (f.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0"))
-                                 : f.AsString();
+                                 : f.EditText(f.Value());
         setFieldText(w, text);
         m_loadedTexts.insert(f.FieldName(), fieldText(w));
     }
@@ -977,7 +979,8 @@ bool TFStdDev::editorsChanged() const
 
 bool TFStdDev::writeEditors()
 {
-    if (tDBG->State() == TDDSet::DataSetState::Browse) {
+    const bool began = tDBG->State() == TDDSet::DataSetState::Browse;
+    if (began) {
         if (!editorsChanged())
             return true;
         if (!tDBG->Edit())
@@ -997,8 +1000,12 @@ bool TFStdDev::writeEditors()
         QVariant value(f.IsSecret() ? m_sdm.StoredSecret(f.FieldName(), text) : text);
         if (f.DataType() == ColumnKind::Flag)
             value = text.toInt();
-        if (!f.SetValue(value))
+        if (!f.SetValue(value)) {
+            // A refused value leaves the record as it was; the typed texts stay to be mended.
+            if (began)
+                tDBG->Cancel();
             return false;
+        }
     }
     return true;
 }
@@ -1158,20 +1165,25 @@ void TFStdDev::ADetayExecute()
 {
     if (m_sdm.securityActive && !rights.detail)
         return;
-    if (!definition.detailTable.isEmpty() && TDBD->eTableName.size() > 0) {
-        TDDField *master = tDBG->FindField(definition.masterKey);
-        TDBD->Close();
-        if (master && !tDBG->IsEmpty()) {
-            const QVariant v = master->Value();
-            const QString literal = master->IsNumeric()
-                                        ? QStringLiteral("0") + QString::number(v.toLongLong())
-                                        : QuotedSql(v.toString());
-            TDBD->eFilter = definition.detailKey.toUpper() + u'=' + literal;
-        } else {
-            TDBD->eFilter = QStringLiteral("1=0");
-        }
-        TDBD->Open();
+    if (definition.detailTable.isEmpty() || TDBD->eTableName.isEmpty()) {
+        // A list without child rows has nothing for the detail page: the details of its
+        // current row are the record itself, shown at once.
+        if (CurrentPage() != RecordPage)
+            AGorExecute();
+        return;
     }
+    TDDField *master = tDBG->FindField(definition.masterKey);
+    TDBD->Close();
+    if (master && !tDBG->IsEmpty()) {
+        const QVariant v = master->Value();
+        const QString literal = master->IsNumeric()
+                                    ? QStringLiteral("0") + QString::number(v.toLongLong())
+                                    : QuotedSql(v.toString());
+        TDBD->eFilter = definition.detailKey.toUpper() + u'=' + literal;
+    } else {
+        TDBD->eFilter = QStringLiteral("1=0");
+    }
+    TDBD->Open();
     if (CurrentPage() != DetailPage)
         ShowPage(DetailPage);
 }

@@ -244,6 +244,15 @@ QVariant TDDField::EditValue(const QVariant &stored) const
     }
 }
 
+QString TDDField::EditText(const QVariant &stored) const
+{
+    if (stored.isNull() || !stored.isValid())
+        return QString();
+    if (m_type == ColumnKind::Currency && m_set)
+        return m_set->Regional().formatNumber(stored.toDouble(), Decimals(), false);
+    return TextOf(stored);
+}
+
 bool TDDField::SameValue(const QVariant &a, const QVariant &b) const
 {
     const bool nullA = a.isNull() || !a.isValid();

@@ -80,6 +80,10 @@ public:
     QVariant BindValue(const QVariant &stored) const;
     // The value an editor works with (QDate for a date, a number for a number).
     QVariant EditValue(const QVariant &stored) const;
+    // The text a typed editor starts from: a fraction or an amount with the regional decimal
+    // mark (amounts with their 2 decimals, no thousands groups), so that what the user sees is
+    // what is read back.
+    QString EditText(const QVariant &stored) const;
     bool SameValue(const QVariant &a, const QVariant &b) const;
 
 private:

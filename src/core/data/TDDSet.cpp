@@ -522,6 +522,18 @@ bool TDDSet::setFieldValue(int field, const QVariant &value)
     return true;
 }
 
+bool TDDSet::AcceptsValue(int field, const QVariant &value)
+{
+    if (field < 0 || field >= FieldCount())
+        return false;
+    QVariant stored;
+    QString error;
+    if (m_fields[size_t(field)]->Normalize(value, &stored, &error))
+        return true;
+    fail(QStringLiteral("Geçersiz değer: "), error);
+    return false;
+}
+
 void TDDSet::calculate(int row)
 {
     if (!OnCalcFields || m_calculatedDefs.isEmpty() || row < 0 || row >= RecordCount()

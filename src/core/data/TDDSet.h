@@ -149,6 +149,9 @@ public:
     bool Delete();
     // Posts a pending edit; false when the post fails.
     bool CheckBrowseMode();
+    // Whether a value fits a field (a typed text read with the regional formats). A value that
+    // does not is reported as SetValue would, and nothing changes.
+    bool AcceptsValue(int field, const QVariant &value);
     bool Modified() const { return m_modified; }
 
     // The next record number of this data set's table from SAYACLAR (created from the table's

@@ -44,7 +44,13 @@ QVariant TDDSetTableModel::data(const QModelIndex &index, int role) const
             return QVariant();
         return field.DisplayTextOf(value);
     case Qt::EditRole:
-        return field.IsSecret() ? QVariant() : field.EditValue(value);
+        if (field.IsSecret())
+            return QVariant();
+        // Fractions and amounts are edited as regional text: a spin box of the platform's
+        // locale would read the "," of "3,50" as a thousands mark and store 350.
+        if (isFractionalKind(field.DataType()))
+            return field.EditText(value);
+        return field.EditValue(value);
     case Qt::CheckStateRole:
         if (field.DataType() == ColumnKind::Flag)
             return value.toLongLong() != 0 ? Qt::Checked : Qt::Unchecked;
@@ -108,12 +114,28 @@ bool TDDSetTableModel::setData(const QModelIndex &index, const QVariant &value, 
     } else if (role != Qt::EditRole) {
         return false;
     }
+    // A value that does not fit is refused before anything starts: no edit is begun, so
+    // nothing is posted and no activity-log line written for it.
+    if (!m_set.AcceptsValue(index.column(), given))
+        return false;
+    if (m_set.State() == TDDSet::DataSetState::Browse) {
+        // An editor closed without a change must not write the row again.
+        QVariant stored;
+        if (field.Normalize(given, &stored, nullptr)
+            && field.SameValue(stored, m_set.ValueAt(index.row(), index.column())))
+            return true;
+    }
     // Moving to another row posts the row being edited, as a grid does.
     if (!m_set.SetCurrentRow(index.row()))
         return false;
+    const bool began = m_set.State() == TDDSet::DataSetState::Browse;
     if (!m_set.Edit())
         return false;
-    return m_set.Fields(index.column()).SetValue(given);
+    if (m_set.Fields(index.column()).SetValue(given))
+        return true;
+    if (began && !m_set.Modified())
+        m_set.Cancel();
+    return false;
 }
 
 bool TDDSetTableModel::insertRows(int row, int count, const QModelIndex &parent)

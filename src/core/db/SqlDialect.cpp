@@ -343,3 +343,57 @@ bool SqlDialect::isPlainName(const QString &name)
     }
     return true;
 }
+
+bool SqlDialect::isKeyword(const QString &name)
+{
+    // The words both databases reserve or read as operators where a column could stand.
+    static const QSet<QString> words{
+        QStringLiteral("ALL"),          QStringLiteral("AND"),
+        QStringLiteral("ANY"),          QStringLiteral("AS"),
+        QStringLiteral("ASC"),          QStringLiteral("BETWEEN"),
+        QStringLiteral("BY"),           QStringLiteral("CASE"),
+        QStringLiteral("CAST"),         QStringLiteral("CHECK"),
+        QStringLiteral("COLLATE"),      QStringLiteral("COLUMN"),
+        QStringLiteral("CONSTRAINT"),   QStringLiteral("CREATE"),
+        QStringLiteral("CROSS"),        QStringLiteral("CURRENT_DATE"),
+        QStringLiteral("CURRENT_TIME"), QStringLiteral("CURRENT_TIMESTAMP"),
+        QStringLiteral("CURRENT_USER"), QStringLiteral("DEFAULT"),
+        QStringLiteral("DELETE"),       QStringLiteral("DESC"),
+        QStringLiteral("DISTINCT"),     QStringLiteral("DROP"),
+        QStringLiteral("ELSE"),         QStringLiteral("END"),
+        QStringLiteral("ESCAPE"),       QStringLiteral("EXCEPT"),
+        QStringLiteral("EXISTS"),       QStringLiteral("FALSE"),
+        QStringLiteral("FOR"),          QStringLiteral("FOREIGN"),
+        QStringLiteral("FROM"),         QStringLiteral("FULL"),
+        QStringLiteral("GLOB"),         QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"),       QStringLiteral("ILIKE"),
+        QStringLiteral("IN"),           QStringLiteral("INNER"),
+        QStringLiteral("INSERT"),       QStringLiteral("INTERSECT"),
+        QStringLiteral("INTO"),         QStringLiteral("IS"),
+        QStringLiteral("ISNULL"),       QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),         QStringLiteral("LIKE"),
+        QStringLiteral("LIMIT"),        QStringLiteral("MATCH"),
+        QStringLiteral("NATURAL"),      QStringLiteral("NOT"),
+        QStringLiteral("NOTNULL"),      QStringLiteral("NULL"),
+        QStringLiteral("OFFSET"),       QStringLiteral("ON"),
+        QStringLiteral("OR"),           QStringLiteral("ORDER"),
+        QStringLiteral("OUTER"),        QStringLiteral("PLAN"),
+        QStringLiteral("PRIMARY"),      QStringLiteral("REFERENCES"),
+        QStringLiteral("REGEXP"),       QStringLiteral("RIGHT"),
+        QStringLiteral("SELECT"),       QStringLiteral("SESSION_USER"),
+        QStringLiteral("SET"),          QStringLiteral("SOME"),
+        QStringLiteral("TABLE"),        QStringLiteral("THEN"),
+        QStringLiteral("TO"),           QStringLiteral("TRUE"),
+        QStringLiteral("UNION"),        QStringLiteral("UNIQUE"),
+        QStringLiteral("UPDATE"),       QStringLiteral("USER"),
+        QStringLiteral("USING"),        QStringLiteral("VALUES"),
+        QStringLiteral("WHEN"),         QStringLiteral("WHERE"),
+        QStringLiteral("WITH"),
+    };
+    return words.contains(name.trimmed().toUpper());
+}
+
+bool SqlDialect::isColumnName(const QString &name)
+{
+    return isPlainName(name) && !isKeyword(name);
+}

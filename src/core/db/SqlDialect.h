@@ -129,6 +129,10 @@ public:
     // A plain identifier: letters, digits and "_", not starting with a digit. Names that come
     // from data must pass it before they go into DDL.
     static bool isPlainName(const QString &name);
+    // A plain name that is no SQL keyword either, so that it can stand for a column in a
+    // condition or an order: "in" or "or" would change the meaning of the statement.
+    static bool isColumnName(const QString &name);
+    static bool isKeyword(const QString &name);
     // Statements a new database needs before its tables (collations, domains).
     virtual QStringList prepareDatabaseSql() const { return {}; }
 

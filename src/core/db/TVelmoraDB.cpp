@@ -4,6 +4,7 @@
 #include "SqliteDialect.h"
 #include "TurkishCollation.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -69,8 +70,16 @@ bool TVelmoraDB::open(const ConnectionParams &params, QString *error, bool creat
 
     if (params.kind == SqlDialect::Kind::File) {
         m_dialect = std::make_unique<SqliteDialect>();
-        if (!createFile && !QFileInfo::exists(params.fileName))
-            return fail(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(params.fileName));
+        if (!QFileInfo::exists(params.fileName)) {
+            if (!createFile)
+                return fail(
+                    QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(params.fileName));
+            // A new database is its owner's alone from its first byte; SQLite gives its
+            // write-ahead log and journal the mode of the database file.
+            QFile created(params.fileName);
+            if (created.open(QIODevice::WriteOnly))
+                created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(params.fileName);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -94,6 +103,10 @@ bool TVelmoraDB::open(const ConnectionParams &params, QString *error, bool creat
             return fail(db.lastError().text());
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+        // Literals double their quotes and nothing else: a backslash must stay a plain
+        // character whatever the server or the database was set to.
+        if (!q.exec(QStringLiteral("SET standard_conforming_strings TO on")))
+            return fail(q.lastError().text());
     }
     m_statementCount = 0;
     return true;

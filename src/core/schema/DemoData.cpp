@@ -4,15 +4,42 @@
 #include "DefaultObjects.h"
 #include "IniFile.h"
 #include "SchemaCatalog.h"
+#include "SqlText.h"
 #include "StationFolder.h"
 #include "TVelmoraDB.h"
+#include "WaiterSecret.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace DemoData {
 
 static const QString demoFile = QStringLiteral("DB/VELMORA.db");
+
+// Replaces every '{GSIFRE:code}' of the script by the quoted keyed hash of the code, under the
+// site key the new database gets now.
+static bool hashWaiterCodes(TVelmoraDB &db, QString *script, QString *error)
+{
+    WaiterSecret secret(db);
+    static const QRegularExpression marked(QStringLiteral("'\\{GSIFRE:([^}']*)\\}'"));
+    QString out;
+    qsizetype last = 0;
+    auto it = marked.globalMatch(*script);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString hashed = secret.keyedHash(m.captured(1));
+        if (hashed.isEmpty()) {
+            *error = QStringLiteral("Demo garson şifreleri saklanamadı.");
+            return false;
+        }
+        out += script->mid(last, m.capturedStart() - last) + QuotedSql(hashed);
+        last = m.capturedEnd();
+    }
+    out += script->mid(last);
+    *script = out;
+    return true;
+}
 
 static bool createDemoDatabase(const QString &path, const Clock &clock, QString *error)
 {
@@ -38,11 +65,14 @@ static bool createDemoDatabase(const QString &path, const Clock &clock, QString 
             *error = QStringLiteral("Demo verisi okunamadı.");
             return false;
         }
-        const QString script = QString::fromUtf8(res.readAll());
+        QString script = QString::fromUtf8(res.readAll());
         db.transaction();
         bool ok = db.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (")
                               + db.dialect().dateLiteral(clock.today()) + u')',
                           error);
+        // The waiter codes go in as their keyed hashes: a code in clear would stay in the
+        // file and its write-ahead log until the first start rehashed it.
+        ok = ok && hashWaiterCodes(db, &script, error);
         for (const QString &statement : script.split(QStringLiteral(";\n"))) {
             QStringList lines;
             for (const QString &line : statement.split(u'\n'))

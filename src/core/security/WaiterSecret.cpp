@@ -11,7 +11,11 @@
 
 WaiterSecret::WaiterSecret(TVelmoraDB &db, SettingsStore &settings)
     : m_db(db)
-    , m_settings(settings)
+    , m_settings(&settings)
+{}
+
+WaiterSecret::WaiterSecret(TVelmoraDB &db)
+    : m_db(db)
 {}
 
 QString WaiterSecret::keyedHash(const QByteArray &key, const QString &value)
@@ -87,7 +91,8 @@ QByteArray WaiterSecret::siteKey()
                   + QuotedSql(ProgramIdentity::programName) + u',' + QuotedSql(keySection) + u','
                   + QuotedSql(keyName) + u',' + QuotedSql(hex) + QStringLiteral(",0)"));
     }
-    m_settings.clearCache();
+    if (m_settings)
+        m_settings->clearCache();
     m_key = readKey();
     return m_key;
 }

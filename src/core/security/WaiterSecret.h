@@ -22,6 +22,8 @@ public:
 
     // The key is kept in CONFIG on the connection; the settings cache forgets it once made.
     WaiterSecret(TVelmoraDB &db, SettingsStore &settings);
+    // For a database no station reads settings from yet (the demo being made): no cache.
+    explicit WaiterSecret(TVelmoraDB &db);
 
     // The stored form of a card number or code; empty for an empty value.
     QString keyedHash(const QString &value);
@@ -47,6 +49,6 @@ private:
     QByteArray readKey();
 
     TVelmoraDB &m_db;
-    SettingsStore &m_settings;
+    SettingsStore *m_settings = nullptr;
     QByteArray m_key;
 };

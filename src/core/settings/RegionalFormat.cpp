@@ -64,11 +64,18 @@ double RegionalFormat::parseNumber(const QString &text, bool *ok) const
         }
     } else if (lastDecimal >= 0) {
         t.replace(decimalSeparator, u'.');
-    } else if (lastThousands >= 0 && t.count(thousandsSeparator) > 1) {
-        t.remove(thousandsSeparator);
+    } else if (lastThousands >= 0) {
+        // One mark alone is the decimal mark, whichever it is: "3,50" typed where the decimal
+        // mark is "." is three and a half, never 350. Repeated, it can only group thousands.
+        if (t.count(thousandsSeparator) > 1)
+            t.remove(thousandsSeparator);
+        else
+            t.replace(thousandsSeparator, u'.');
     }
     bool good = false;
     const double v = t.toDouble(&good);
+    // "inf" and "nan" read as numbers but are no amount a database column can take.
+    good = good && std::isfinite(v);
     if (ok)
         *ok = good;
     return good ? v : 0.0;

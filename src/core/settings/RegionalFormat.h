@@ -22,7 +22,8 @@ public:
     // Fixed decimals; thousands groups when asked. Rounds half away from zero.
     QString formatNumber(double value, int decimals, bool groupThousands = true) const;
 
-    // Reads a number typed with either separator convention ("1.234,5", "1234.5", "12,5").
+    // Reads a number typed with either separator convention ("1.234,5", "1234.5", "12,5"): a
+    // single "," or "." is the decimal mark. Infinities and NaN are not numbers.
     double parseNumber(const QString &text, bool *ok = nullptr) const;
     QDate parseDate(const QString &text) const;
 };

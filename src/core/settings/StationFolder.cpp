@@ -1,6 +1,7 @@
 #include "StationFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -72,11 +73,43 @@ QString StationFolder::path(const QString &relative) const
     return resolveIgnoringCase(m_root, rel);
 }
 
+// The folder of the station's databases; every file in it is the owner's alone.
+static bool isDatabaseFolder(const QString &relative)
+{
+    return StationFolder::normalize(relative)
+               .section(u'/', 0, 0, QString::SectionSkipEmpty)
+               .compare(QLatin1String("DB"), Qt::CaseInsensitive)
+           == 0;
+}
+
+static void makeOwnerOnlyFolder(const QString &folder)
+{
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 QString StationFolder::pathForWriting(const QString &relative) const
 {
     const QString full = path(relative);
     QDir().mkpath(QFileInfo(full).absolutePath());
+    if (!QDir::isAbsolutePath(normalize(relative)) && isDatabaseFolder(relative))
+        makeOwnerOnlyFolder(path(QStringLiteral("DB")));
     return full;
+}
+
+bool StationFolder::protectDatabaseFile(const QString &file) const
+{
+    const QString folder = QDir::cleanPath(path(QStringLiteral("DB")));
+    const QFileInfo info(file);
+    if (QDir::cleanPath(info.absolutePath()) != folder)
+        return false;
+    makeOwnerOnlyFolder(folder);
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString name = info.absoluteFilePath() + QString::fromLatin1(suffix);
+        if (QFileInfo::exists(name))
+            QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return true;
 }
 
 bool StationFolder::ensureFolder(const QString &relative) const

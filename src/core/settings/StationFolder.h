@@ -23,6 +23,11 @@ public:
     // Creates a folder under the root when missing; true when it exists afterwards.
     bool ensureFolder(const QString &relative) const;
 
+    // The database files of a station are its owner's alone, like Database.Ini: a database file
+    // inside the DB/ folder (and its write-ahead log and journal) becomes 0600 and the folder
+    // 0700. A file elsewhere is left as its owner set it; false when it is not in DB/.
+    bool protectDatabaseFile(const QString &file) const;
+
     static QString normalize(const QString &relative);
 
 private:

@@ -4,6 +4,7 @@
 #include "TestStation.h"
 
 #include "IniFile.h"
+#include "SqlText.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -200,6 +201,45 @@ private slots:
         sdm.ReportError(QStringLiteral("Deneme hatası"));
         QCOMPARE(textsOf(st.ui, Kind::Error).size(), show == QLatin1String("1") ? 1 : 0);
         QCOMPARE(qMax(0, errorLogEntries(st)), keep == QLatin1String("1") ? 1 : 0);
+    }
+
+    // Literals only double their quotes: a server database set to the old backslash escapes
+    // must still store a backslash and a quote as they are.
+    void quotingHoldsWhateverTheServerEscapes_data() { TestStation::addBackendRows(); }
+    void quotingHoldsWhateverTheServerEscapes()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        const ConnectionParams params = st.params();
+        if (params.kind == SqlDialect::Kind::Server) {
+            auto owner = st.openDirect();
+            const QString name
+                = owner->scalar(QStringLiteral("SELECT current_database()")).toString();
+            QVERIFY(owner->exec(QStringLiteral("ALTER DATABASE \"") + name
+                                + QStringLiteral("\" SET standard_conforming_strings=off")));
+        }
+        TVelmoraDB db;
+        QString error;
+        QVERIFY2(db.open(params, &error), qPrintable(error));
+        if (db.kind() == SqlDialect::Kind::Server)
+            QCOMPARE(db.scalar(QStringLiteral("SHOW standard_conforming_strings")).toString(),
+                     QStringLiteral("on"));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE QUOTES (V VARCHAR(60))")));
+        const QStringList values{QStringLiteral("C:\\Velmora\\DB\\"),
+                                 QStringLiteral("a\\'b"),
+                                 QStringLiteral("\\'); DELETE FROM QUOTES; --"),
+                                 QStringLiteral("\\n\\t")};
+        for (const QString &v : values)
+            QVERIFY2(
+                db.exec(QStringLiteral("INSERT INTO QUOTES (V) VALUES (") + QuotedSql(v) + u')',
+                        &error),
+                qPrintable(error));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM QUOTES")).toInt(),
+                 int(values.size()));
+        for (const QString &v : values)
+            QCOMPARE(db.scalar(QStringLiteral("SELECT V FROM QUOTES WHERE V=") + QuotedSql(v))
+                         .toString(),
+                     v);
     }
 
     void existenceLeavesTheRowsToRead_data() { TestStation::addBackendRows(); }

@@ -155,6 +155,43 @@ private slots:
         QVERIFY(ok);
     }
 
+    // Where the regional decimal mark is ".", a lone "," is still the decimal mark (a Turkish
+    // user types "3,50"); what is no finite number is refused.
+    void regionalParsingEitherMark_data()
+    {
+        QTest::addColumn<bool>("dotDecimal");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma, dot regional") << true << QStringLiteral("3,50") << true << 3.5;
+        QTest::newRow("dot, dot regional") << true << QStringLiteral("3.50") << true << 3.5;
+        QTest::newRow("grouped, dot regional")
+            << true << QStringLiteral("1,234,567.25") << true << 1234567.25;
+        QTest::newRow("dot, comma regional") << false << QStringLiteral("3.50") << true << 3.5;
+        QTest::newRow("inf") << false << QStringLiteral("inf") << false << 0.0;
+        QTest::newRow("-inf") << true << QStringLiteral("-inf") << false << 0.0;
+        QTest::newRow("nan") << false << QStringLiteral("nan") << false << 0.0;
+        QTest::newRow("letters") << false << QStringLiteral("abc") << false << 0.0;
+    }
+
+    void regionalParsingEitherMark()
+    {
+        QFETCH(bool, dotDecimal);
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        RegionalFormat f;
+        if (dotDecimal) {
+            f.decimalSeparator = u'.';
+            f.thousandsSeparator = u',';
+        }
+        bool ok = !valid;
+        const double read = f.parseNumber(text, &ok);
+        QCOMPARE(ok, valid);
+        if (valid)
+            QCOMPARE(read, value);
+    }
+
     void regionalDates()
     {
         const RegionalFormat f;
