@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
-    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qt6-translations-l10n
     libsodium-dev
     qt6-serialport-dev socat
     postgresql postgresql-client

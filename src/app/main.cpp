@@ -2,8 +2,10 @@
 
 #include "DefaultLayouts.h"
 #include "DemoData.h"
+#include "QtTranslations.h"
 #include "QtUserInteraction.h"
 #include "RenderCommand.h"
+#include "SessionValues.h"
 #include "StationFolder.h"
 #include "TFDYSec.h"
 #include "TFLogin.h"
@@ -33,6 +35,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("velmora-pos"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(TFSDM::applicationTitle);
+    // Qt's own buttons and dialogs in the program's language, from the first message on.
+    QtTranslations::Install(app, SessionValues().language);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(TFSDM::applicationTitle);

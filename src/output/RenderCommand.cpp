@@ -11,10 +11,12 @@
 
 namespace {
 
-const char usage[]
+const char usageLine[]
     = "Usage: velmora-pos render --template LAYOUT [--master FILE.csv] [--detail FILE.csv] "
-      "[options]\n"
-      "Renders a text layout and writes the printed lines (UTF-8) to standard output.\n"
+      "[options]\n";
+
+const char help[]
+    = "Renders a text layout and writes the printed lines (UTF-8) to standard output.\n"
       "\n"
       "  --template LAYOUT     the layout file; with --home, a name in the station's Tsr folder\n"
       "  --master FILE         header data: a CSV file whose first record fills header tags\n"
@@ -81,15 +83,16 @@ int RunRenderCommand(const QStringList &args, QTextStream &out, QTextStream &err
                        answerOption,
                        helpOption});
 
+    // A mistake is easier to see without the whole help text under it.
     auto fail = [&err](const QString &text) {
-        err << text << '\n' << usage;
+        err << text << '\n' << usageLine;
         err.flush();
         return 2;
     };
     if (!parser.parse(QStringList{QStringLiteral("render")} + args))
         return fail(parser.errorText());
     if (parser.isSet(helpOption)) {
-        out << usage;
+        out << usageLine << help;
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())

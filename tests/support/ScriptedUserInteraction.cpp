@@ -62,8 +62,9 @@ bool ScriptedUserInteraction::inputPassword(const QString &caption,
     return inputText(caption, prompt, value);
 }
 
-int ScriptedUserInteraction::pickFromList(const QString &caption, const QStringList &, int)
+int ScriptedUserInteraction::pickFromList(const QString &caption, const QStringList &items, int)
 {
+    offeredItems = items;
     QVariant v;
     if (!take(caption, &v) || !v.isValid())
         return -1;

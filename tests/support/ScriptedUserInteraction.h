@@ -52,7 +52,7 @@ public:
     QString status[2];
     QStringList statusHistory;
     QList<QVariant> pending;
-    QStringList offeredItems; // the last check list, as it was offered
+    QStringList offeredItems; // the last check list or pick list, as it was offered
     QList<bool> offeredChecks;
     int busyDepth = 0;
 

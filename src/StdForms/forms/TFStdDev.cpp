@@ -440,6 +440,8 @@ void TFStdDev::Initialize()
     const QByteArray state = store.Load(QStringLiteral("DBG"));
     if (!state.isEmpty())
         DBG->horizontalHeader()->restoreState(state);
+    else
+        DBG->resizeColumnsToContents(); // columns start as wide as what they show
     if (m_sdm.securityActive)
         rights = m_sdm.ApplyFormRights(
             m_sdm.rightsCode, windowTitle(), int(StdMenu->actions().size()));

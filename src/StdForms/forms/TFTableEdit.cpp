@@ -27,10 +27,9 @@ TFTableEdit::TFTableEdit(TFSDM &sdm, QWidget *parent)
     CBTablo->setObjectName(QStringLiteral("CBTablo"));
     top->addRow(QStringLiteral("Tablo Adı"), CBTablo);
     layout->addLayout(top);
+    // The tabs are filled once the password is given: only tables of this database.
     TabTablolar = new QTabBar(this);
     TabTablolar->setObjectName(QStringLiteral("TabTablolar"));
-    for (const char *t : {"MASALAR", "GARSON", "DEPART", "URUNGRUP", "URUN", "MUSTERI"})
-        TabTablolar->addTab(QString::fromLatin1(t));
     layout->addWidget(TabTablolar);
     DBG = new QTableView(this);
     DBG->setObjectName(QStringLiteral("DBG"));
@@ -52,8 +51,17 @@ bool TFTableEdit::unlock()
     m_unlocked = m_sdm.AskNamedPassword(QStringLiteral("Genel Tablolar"));
     m_refused = !m_unlocked;
     if (m_unlocked) {
+        const QStringList tables = m_sdm.DB.tables();
         CBTablo->clear();
-        CBTablo->addItems(m_sdm.DB.tables());
+        CBTablo->addItems(tables);
+        CBTablo->setCurrentIndex(-1);
+        for (const QString &t : quickTables)
+            if (tables.contains(t))
+                TabTablolar->addTab(t);
+        if (TabTablolar->count() > 0) {
+            TabTablolar->setCurrentIndex(0);
+            SelectTable(TabTablolar->tabText(0));
+        }
     }
     return m_unlocked;
 }
@@ -82,5 +90,14 @@ bool TFTableEdit::SelectTable(const QString &name)
         m_sdm.ShowError(m_sdm.Translate(QStringLiteral("Tablo Bulunamadı : ")) + name);
         return false;
     }
-    return tTable->Open();
+    if (!tTable->Open())
+        return false;
+    const QString table = tTable->eTableName.toUpper();
+    CBTablo->setCurrentIndex(CBTablo->findText(table));
+    for (int i = 0; i < TabTablolar->count(); ++i)
+        if (TabTablolar->tabText(i) == table)
+            TabTablolar->setCurrentIndex(i);
+    // Columns start as wide as what they show.
+    DBG->resizeColumnsToContents();
+    return true;
 }

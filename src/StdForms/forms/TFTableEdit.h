@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QTabBar;
@@ -23,6 +24,15 @@ public:
     QTableView *DBG = nullptr;
     TDDSet *tTable = nullptr;
     TDDSetTableModel *dsTable = nullptr;
+
+    // The tables of the tabs, those most often mended by hand: tables, waiters, departments,
+    // product groups, products and current accounts. A tab is shown only where its table exists.
+    static inline const QStringList quickTables = {QStringLiteral("MASALAR"),
+                                                   QStringLiteral("GARSON"),
+                                                   QStringLiteral("DEPART"),
+                                                   QStringLiteral("STOKGRUP"),
+                                                   QStringLiteral("STOK"),
+                                                   QStringLiteral("KRM_CARI")};
 
     // Opens the table of that name; false when it is not a table of the database.
     bool SelectTable(const QString &name);

@@ -1,5 +1,7 @@
 #include "DigitKeypad.h"
 
+#include "TouchTargets.h"
+
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -24,6 +26,7 @@ QPushButton *AddDigitKeypad(QWidget *owner,
         b->setObjectName(name);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
+        MakeTouchTargets({b});
         keys->addWidget(b, index / 3, index % 3);
         return b;
     };

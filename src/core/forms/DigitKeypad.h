@@ -10,7 +10,8 @@ class QWidget;
 
 // The touch keypad of the code prompts: "1" to "9", "0", "00" (objectNames "Btn1" ... "Btn00")
 // and the clear key "BtnSil", in a grid of three columns. The keys take no focus, so the field
-// being typed into keeps it. Returns the clear key; the caller connects it.
+// being typed into keeps it. Every key is a touch target. Returns the clear key; the caller
+// connects it.
 QPushButton *AddDigitKeypad(QWidget *owner,
                             QGridLayout *keys,
                             const QString &clearCaption,

@@ -3,6 +3,7 @@
 #include "TFSifreGir.h"
 
 #include "TFSDM.h"
+#include "TouchTargets.h"
 
 #include <QApplication>
 #include <QColor>
@@ -73,10 +74,12 @@ bool QtUserInteraction::posMessage(const QString &text,
     QPushButton *ok = buttons->addButton(QStringLiteral("&Tamam"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("BtnTamam"));
     ok->setDefault(true);
+    MakeTouchTargets({ok});
     if (showCancel) {
         QPushButton *cancel
             = buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("BtnVazgec"));
+        MakeTouchTargets({cancel});
     }
     buttons->setCenterButtons(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -137,10 +140,33 @@ bool QtUserInteraction::inputPassword(const QString &caption, const QString &pro
 
 int QtUserInteraction::pickFromList(const QString &caption, const QStringList &items, int current)
 {
-    bool ok = false;
-    const QString v = QInputDialog::getItem(
-        activeParent(), caption, caption, items, qMax(0, current), false, &ok);
-    return ok ? int(items.indexOf(v)) : -1;
+    // Pickers open from the POS screens too: rows a finger can hit, chosen with one tap.
+    QDialog dialog(activeParent());
+    dialog.setObjectName(QStringLiteral("FListeSec"));
+    dialog.setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("LstSecim"));
+    list->setUniformItemSizes(true);
+    for (const QString &text : items)
+        (new QListWidgetItem(text, list))->setSizeHint(QSize(0, touchTargetSize));
+    if (current >= 0 && current < items.size())
+        list->setCurrentRow(current);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * touchTargetSize);
+    list->setMinimumHeight(int(qMin(items.size(), qsizetype(6))) * touchTargetSize + 4);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *cancel
+        = buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("BtnVazgec"));
+    MakeTouchTargets({cancel});
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemClicked, &dialog, &QDialog::accept);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
 }
 
 bool QtUserInteraction::pickChecked(const QString &caption,

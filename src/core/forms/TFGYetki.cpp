@@ -2,6 +2,7 @@
 
 #include "DigitKeypad.h"
 #include "TFSDM.h"
+#include "TouchTargets.h"
 #include "WaiterCodeCheck.h"
 
 #include <QGridLayout>
@@ -45,6 +46,7 @@ TFGYetki::TFGYetki(TFSDM &sdm, QWidget *parent)
     buttons->addWidget(BtnOk);
     buttons->addWidget(BtnVazgec);
     layout->addLayout(buttons);
+    MakeTouchTargets({EdKod, BtnOk, BtnVazgec});
     connect(BtnOk, &QPushButton::clicked, this, &TFGYetki::BtnOkClick);
     connect(BtnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 }

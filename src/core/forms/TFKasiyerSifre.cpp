@@ -1,5 +1,7 @@
 #include "TFKasiyerSifre.h"
 
+#include "TouchTargets.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,7 @@ TFKasiyerSifre::TFKasiyerSifre(const QString &operation,
     buttons->addWidget(BtnDevam);
     buttons->addWidget(BtnIptal);
     layout->addLayout(buttons);
+    MakeTouchTargets({EdSifre, BtnDevam, BtnIptal});
     connect(BtnDevam, &QPushButton::clicked, this, &TFKasiyerSifre::BtnDevamClick);
     connect(BtnIptal, &QPushButton::clicked, this, &QDialog::reject);
 }

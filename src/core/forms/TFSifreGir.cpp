@@ -1,5 +1,7 @@
 #include "TFSifreGir.h"
 
+#include "TouchTargets.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,7 @@ TFSifreGir::TFSifreGir(QWidget *parent)
     BtnTamam->setObjectName(QStringLiteral("BtnTamam"));
     BtnTamam->setDefault(true);
     layout->addWidget(BtnTamam);
+    MakeTouchTargets({EdSifre, BtnTamam});
     connect(BtnTamam, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -3,6 +3,7 @@
 #include "CardReaderService.h"
 #include "DigitKeypad.h"
 #include "TFSDM.h"
+#include "TouchTargets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,6 +70,8 @@ TFTSLogin::TFTSLogin(TFSDM &sdm, bool departmentChange, QWidget *parent)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+    MakeTouchTargets(
+        {Kasiyer, Departman, BtnDepartmanSec, BtnLogin, BtnTamam, BtnVazgec, BtnTanimlar});
 
     connect(Kasiyer, &QLineEdit::returnPressed, this, &TFTSLogin::CardConfirm);
     connect(BtnLogin, &QPushButton::clicked, this, &TFTSLogin::CardConfirm);
@@ -97,7 +100,10 @@ void TFTSLogin::showEvent(QShowEvent *event)
 
 void TFTSLogin::Begin()
 {
-    m_login.Begin();
+    m_login.Begin(m_departmentChange);
+    // The hall, table and waiter definitions are not part of this program yet: the button
+    // stays visible but cannot be pressed until a screen is given for them.
+    BtnTanimlar->setEnabled(bool(openDefinitions));
     const QString picture
         = m_sdm.ReadSetting(QStringLiteral("Login"), QStringLiteral("Giris Resmi"), QString());
     if (!picture.isEmpty()) {
@@ -177,6 +183,13 @@ void TFTSLogin::BtnTamamClick()
 
 void TFTSLogin::BtnDepartmanSecClick()
 {
+    // Before a card the picker offers the departments of this station; the confirmation then
+    // checks that the waiter may work in the one chosen.
+    if (Departman->count() == 0) {
+        for (const PosLogin::Department &d : m_login.StationDepartments())
+            Departman->addItem(d.name, d.code);
+        Departman->setCurrentIndex(-1);
+    }
     if (Departman->count() == 0)
         return;
     QStringList names;

@@ -14,8 +14,8 @@ class QPushButton;
 class TFSDM;
 
 // "Velmora TPOS ": the POS login. The waiter's card (read or typed) and the department; the
-// rules are PosLogin's. Any way out but a confirmed login leaves the dialog rejected, and the
-// program ends.
+// rules are PosLogin's. Any way out but a confirmed login leaves the dialog rejected: at the
+// start the program ends; a department change keeps the login it had.
 class TFTSLogin : public QDialog
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     bool showMainMenu() const { return m_showMainMenu; }
     CardReaderService *reader() const { return m_reader; }
 
-    // Opens the hall, table and waiter definitions; absent: the button does nothing more.
+    // Opens the hall, table and waiter definitions; absent: the button is disabled.
     std::function<void()> openDefinitions;
 
 protected:

@@ -12,11 +12,13 @@ PosLogin::PosLogin(TFSDM &sdm)
     : m_sdm(sdm)
 {}
 
-void PosLogin::Begin()
+void PosLogin::Begin(bool departmentChange)
 {
-    m_sdm.departmentCode.clear();
-    m_sdm.waiterCode.clear();
-    m_sdm.waiterGroupId = 0;
+    if (!departmentChange) {
+        m_sdm.departmentCode.clear();
+        m_sdm.waiterCode.clear();
+        m_sdm.waiterGroupId = 0;
+    }
     // Codes left in clear by an older database are hashed before anyone types one.
     WaiterSecret(m_sdm.DB, m_sdm.settings).protectClearValues();
 }
@@ -51,6 +53,12 @@ QList<PosLogin::Department> PosLogin::AllDepartments()
     while (q.isActive() && q.next())
         list << Department{q.value(0).toString(), q.value(1).toString()};
     return list;
+}
+
+QList<PosLogin::Department> PosLogin::StationDepartments()
+{
+    ReadStationDepartments();
+    return AllowedDepartments(Waiter{});
 }
 
 void PosLogin::ReadStationDepartments()

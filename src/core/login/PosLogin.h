@@ -51,8 +51,10 @@ public:
 
     explicit PosLogin(TFSDM &sdm);
 
-    // On show: no department, no waiter; codes still in clear are hashed.
-    void Begin();
+    // On show: no department, no waiter; codes still in clear are hashed. A department change
+    // keeps the waiter and department of the run until another login is confirmed, so leaving
+    // it changes nothing.
+    void Begin(bool departmentChange = false);
     // The clean-up texts of the station removed from a typed or read card.
     QString CleanCard(const QString &card);
     // Card confirmation: the waiter is identified and the departments offered to him here.
@@ -64,6 +66,9 @@ public:
     QStringList PosDepartments();
     // Every department ordered by name (the department look-up list).
     QList<Department> AllDepartments();
+    // The departments this station may work in, ordered by name: what the department picker
+    // offers before a card has narrowed them to a waiter's.
+    QList<Department> StationDepartments();
     // The departments this waiter may use on this station.
     QList<Department> AllowedDepartments(const Waiter &waiter);
     // Inserts the standard waiter when GARSON is empty; its code comes from a setting.

@@ -85,11 +85,16 @@ bool SchemaSteps::showsTechnicalErrors()
 
 bool SchemaSteps::run(const QString &sql)
 {
-    return showsTechnicalErrors() ? m_sqlExec.RunSql(sql) : m_sqlExec.RunSqlQuiet(sql);
+    const bool ok = showsTechnicalErrors() ? m_sqlExec.RunSql(sql) : m_sqlExec.RunSqlQuiet(sql);
+    if (!ok && m_journal)
+        m_journal->failures << (m_db.lastError().isEmpty() ? sql : m_db.lastError());
+    return ok;
 }
 
 void SchemaSteps::report(const QString &error)
 {
+    if (m_journal)
+        m_journal->failures << error;
     if (showsTechnicalErrors())
         m_messages.ShowError(error);
     else
@@ -161,8 +166,11 @@ bool SchemaSteps::replaceView(const QString &name, const QString &selectText)
         QString error;
         const bool ok = db.exec(inPlace, &error);
         savepoint.finish(ok);
-        if (ok)
+        if (ok) {
+            if (m_journal)
+                m_journal->views << name;
             return true;
+        }
     }
     // Drop and create in one transaction: when the new text fails the old view stays.
     const bool own = !db.inTransaction();
@@ -181,6 +189,8 @@ bool SchemaSteps::replaceView(const QString &name, const QString &selectText)
         ok ? db.commit() : db.rollback();
     if (!ok)
         report(error + QStringLiteral(" (") + name + u')');
+    else if (m_journal)
+        m_journal->views << name;
     return ok;
 }
 
@@ -264,6 +274,8 @@ bool SchemaSteps::CreateTableIfMissing(const TableDef &table)
             report(error + QStringLiteral(" (") + table.name + u')');
             return false;
         }
+        if (ok && m_journal)
+            m_journal->tables << table.name;
     }
     markDone(newTablesSection, key);
     return true;
@@ -294,9 +306,14 @@ bool SchemaSteps::AddColumnIfMissing(const QString &table, const ColumnDef &colu
         report(QStringLiteral("Tablo Bulunamadı : ") + table);
         return false;
     }
-    if (!hasColumn(table, column.name) && !run(m_db.dialect().addColumnSql(table, column))
-        && !hasColumn(table, column.name))
-        return false;
+    if (!hasColumn(table, column.name)) {
+        if (run(m_db.dialect().addColumnSql(table, column))) {
+            if (m_journal)
+                m_journal->columns << table + u'.' + column.name;
+        } else if (!hasColumn(table, column.name)) {
+            return false;
+        }
+    }
     markDone(newColumnsSection, key);
     return true;
 }
@@ -317,18 +334,24 @@ bool SchemaSteps::AlterColumn(const QString &table, const ColumnDef &column)
         if (c.name.compare(column.name, Qt::CaseInsensitive) == 0)
             current = &c;
     bool ok = true;
+    bool changed = false;
     if (!current) {
         // The column is new to this table: it is added with the wanted type.
         ok = run(db.dialect().addColumnSql(table, column));
+        changed = true;
     } else {
         const bool same = current->kind == column.kind
                           && (column.kind != ColumnKind::Text || current->size >= column.size);
         const QString sql = db.dialect().alterColumnSql(table, column);
-        if (!same && !sql.isEmpty())
+        if (!same && !sql.isEmpty()) {
             ok = run(sql);
+            changed = true;
+        }
     }
     if (!ok)
         return false;
+    if (changed && m_journal)
+        m_journal->columns << table + u'.' + column.name;
     markDone(updateSection, key);
     return true;
 }
@@ -354,8 +377,12 @@ bool SchemaSteps::CreateIndex(const QString &table, const QStringList &columns)
         markDone(indexSection, key);
         return true;
     }
-    if (!run(dialect.createIndexSql(table, IndexDef{name, columns, false})) && !hasIndex(name))
+    if (run(dialect.createIndexSql(table, IndexDef{name, columns, false}))) {
+        if (m_journal)
+            m_journal->indexes << name;
+    } else if (!hasIndex(name)) {
         return false;
+    }
     markDone(indexSection, key);
     return true;
 }
@@ -709,10 +736,14 @@ bool SchemaSteps::addMissingColumns(const QString &tableName)
     if (!table || !m_db.hasTable(tableName))
         return false;
     bool ok = true;
-    for (const ColumnDef &c : table->columns)
-        if (!hasColumn(tableName, c.name))
-            ok = (run(m_db.dialect().addColumnSql(tableName, c)) || hasColumn(tableName, c.name))
-                 && ok;
+    for (const ColumnDef &c : table->columns) {
+        if (hasColumn(tableName, c.name))
+            continue;
+        const bool added = run(m_db.dialect().addColumnSql(tableName, c));
+        if (added && m_journal)
+            m_journal->columns << tableName + u'.' + c.name;
+        ok = (added || hasColumn(tableName, c.name)) && ok;
+    }
     return ok;
 }
 
@@ -763,15 +794,63 @@ void SchemaSteps::RunCheckTableRepairIfNeeded()
         markDone(updateSection, key);
 }
 
-void SchemaSteps::RunCheckTableRepairFromMenu()
+SchemaSteps::RepairReport SchemaSteps::RunCheckTableRepairFromMenu()
 {
-    m_sqlExec.RunSql(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME=")
-                     + QuotedSql(ProgramIdentity::programName) + QStringLiteral(" AND SECTIONSTR=")
-                     + QuotedSql(updateSection));
+    RepairReport journal;
+    m_journal = &journal;
+    if (!m_sqlExec.RunSql(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME=")
+                          + QuotedSql(ProgramIdentity::programName)
+                          + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(updateSection)))
+        journal.failures << m_db.lastError();
     // The cache still holds the deleted flags: without this the steps would not run again.
     m_settings.clearCache();
-    if (RunCheckTableRepair())
+    const bool repaired = RunCheckTableRepair();
+    if (repaired)
         markDone(updateSection, QStringLiteral("Tablo ve View Guncelleme Yapildi"));
+    journal.ok = repaired && journal.failures.isEmpty();
+    m_journal = nullptr;
+    journal.views.removeDuplicates();
+    journal.columns.removeDuplicates();
+    journal.failures.removeDuplicates();
+    return journal;
+}
+
+bool SchemaSteps::CheckTableRepairMenu()
+{
+    if (!m_messages.AskYesNo(repairQuestion))
+        return false;
+    m_messages.ui().setBusy(true);
+    const RepairReport done = RunCheckTableRepairFromMenu();
+    m_messages.ui().setBusy(false);
+    const QString text = done.text([this](const QString &t) { return m_messages.Translate(t); });
+    if (done.ok)
+        m_messages.ShowInfo(text);
+    else
+        m_messages.ShowWarning(text);
+    return true;
+}
+
+QString
+SchemaSteps::RepairReport::text(const std::function<QString(const QString &)> &translate) const
+{
+    QStringList lines;
+    lines << translate(ok ? QStringLiteral("Adisyon Tablo ve View Düzeltme Tamamlandı.")
+                          : QStringLiteral("Adisyon Tablo ve View Düzeltme Hatalarla Bitti."));
+    const auto list = [&](const QString &heading, const QStringList &names) {
+        if (!names.isEmpty())
+            lines << translate(heading) + QStringLiteral(" : ") + names.join(QStringLiteral(", "));
+    };
+    list(QStringLiteral("Yaratılan Tablolar"), tables);
+    list(QStringLiteral("Eklenen veya Değiştirilen Alanlar"), columns);
+    list(QStringLiteral("Yaratılan Indexler"), indexes);
+    list(QStringLiteral("Yenilenen View'lar"), views);
+    if (sampleRows)
+        lines << translate(QStringLiteral("Örnek Kayıtlar Eklendi."));
+    if (tables.isEmpty() && columns.isEmpty() && indexes.isEmpty() && !sampleRows)
+        lines << translate(QStringLiteral("Tablolarda Eksik Bulunmadı."));
+    if (!failures.isEmpty())
+        lines << translate(QStringLiteral("Hatalar :")) + u'\n' + failures.join(u'\n');
+    return lines.join(u'\n');
 }
 
 bool SchemaSteps::seedSampleData()
@@ -779,13 +858,17 @@ bool SchemaSteps::seedSampleData()
     // An empty database gets enough to take an order: two groups, two products, a restaurant
     // with one table and three waiters.
     bool ok = true;
-    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT KODU FROM STOKGRUP WHERE TURU='URUN'")))
+    bool seeded = false;
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT KODU FROM STOKGRUP WHERE TURU='URUN'"))) {
+        seeded = true;
         ok = run(QStringLiteral(
                  "INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('1','YIYECEK','URUN',1)"))
              && run(QStringLiteral(
                  "INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES ('2','ICECEK','URUN',1)"))
              && ok;
+    }
     if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT STOKID FROM STOK WHERE TURU='Mamul'"))) {
+        seeded = true;
         struct Product
         {
             const char16_t *name, *group, *code, *price;
@@ -801,13 +884,16 @@ bool SchemaSteps::seedSampleData()
                  && ok;
         }
     }
-    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT KODU FROM DEPART")))
+    if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT KODU FROM DEPART"))) {
+        seeded = true;
         ok = run(QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR) VALUES ('01','RESTORAN','B')"))
              && run(QStringLiteral(
                  "INSERT INTO MASALAR (DEPART,MASANO,STATU,KISI) VALUES ('01','01',0,2)"))
              && ok;
+    }
     // The sample waiters get no password: a password is set by hand and kept as a hash.
     if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT GKODU FROM GARSON"))) {
+        seeded = true;
         for (const QString &row : {QStringLiteral("'01','GARSON 1',7"),
                                    QStringLiteral("'02','GARSON 2',0"),
                                    QStringLiteral("'03','GARSON 3',0")})
@@ -815,5 +901,7 @@ bool SchemaSteps::seedSampleData()
                      + QStringLiteral(",'01')"))
                  && ok;
     }
+    if (seeded && ok && m_journal)
+        m_journal->sampleRows = true;
     return ok;
 }

@@ -28,6 +28,24 @@ class SchemaSteps
 public:
     static inline const QString updateSection = QStringLiteral("Guncelleme");
 
+    // What one run of the check-table repair changed, and what failed.
+    struct RepairReport
+    {
+        bool ok = true;
+        QStringList tables;      // created
+        QStringList columns;     // TABLE.COLUMN added or given another type
+        QStringList views;       // created or replaced
+        QStringList indexes;     // created
+        bool sampleRows = false; // the sample groups, products, department or waiters added
+        QStringList failures;    // the database's errors
+
+        // The text the user is shown, its headings passed through translate.
+        QString text(const std::function<QString(const QString &)> &translate) const;
+    };
+    // Asked before the menu's repair: it rewrites views and tables while stations may work.
+    static inline const QString repairQuestion = QStringLiteral(
+        "Adisyon Tabloları ve View'lar Kontrol Edilip Düzeltilecektir; Emin misiniz ?");
+
     // Steps change the schema on the connection, keep their flags in the settings store and
     // report as the station's settings ask.
     SchemaSteps(TVelmoraDB &db,
@@ -85,7 +103,11 @@ public:
     // The check-table repair itself, then the framework upgrade.
     bool RunCheckTableRepair();
     // The menu's repair: every "Guncelleme" flag of this program goes, then the repair runs.
-    void RunCheckTableRepairFromMenu();
+    // Returns what it did.
+    RepairReport RunCheckTableRepairFromMenu();
+    // The menu entry: asks first, runs the repair and shows its report. False when not asked
+    // to run.
+    bool CheckTableRepairMenu();
     // True when every step ran (or had run before).
     bool RunFrameworkUpgrade();
 
@@ -129,4 +151,5 @@ private:
     ActionTrace &m_actionTrace;
     CounterTable &m_counters;
     QString m_versionText;
+    RepairReport *m_journal = nullptr; // while the menu's repair runs
 };

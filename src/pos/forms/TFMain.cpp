@@ -149,10 +149,8 @@ void TFMain::MnProgramTarihiClick()
 
 void TFMain::MnAdisyonTabloDuzeltClick()
 {
-    m_sdm.ui.setBusy(true);
-    m_sdm.schema.RunCheckTableRepairFromMenu();
-    m_sdm.ui.setBusy(false);
-    m_sdm.ShowStatus(m_sdm.Translate(QStringLiteral("Adisyon Tablo ve View Düzelt")));
+    // Asks first, then shows what the repair did.
+    m_sdm.schema.CheckTableRepairMenu();
 }
 
 bool TFMain::RunPosLogin(bool departmentChange)
@@ -167,9 +165,8 @@ bool TFMain::RunPosLogin(bool departmentChange)
 
 void TFMain::MnDepartmanSecClick()
 {
-    // Leaving a department change without a login ends the program, as at the start.
-    if (!RunPosLogin(true))
-        QApplication::exit(0);
+    // Leaving a department change keeps the department and the login the run had.
+    RunPosLogin(true);
 }
 
 void TFMain::MnCalismaParametreleriClick()

@@ -77,22 +77,25 @@ private slots:
         QTest::addColumn<QString>("waiterList");
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("beforeCard"); // what the picker offers before a card
+        const QStringList station{"20", "10"};
+        const QStringList all{"20", "10", "1"};
         QTest::newRow("waiter 20, automatic 10") << "10,20"
                                                  << "10"
-                                                 << "20" << QStringList{"20"} << "";
+                                                 << "20" << QStringList{"20"} << "" << station;
         QTest::newRow("waiter 20, automatic 20") << "10,20"
                                                  << "20"
-                                                 << "20" << QStringList{"20"} << "20";
+                                                 << "20" << QStringList{"20"} << "20" << station;
         QTest::newRow("waiter all") << "10,20"
                                     << "10"
-                                    << "" << QStringList{"20", "10"} << "10";
+                                    << "" << QStringList{"20", "10"} << "10" << station;
         // A list item is a whole code: "1" is not in "10,20".
         QTest::newRow("no part match") << "10,20"
                                        << "1"
-                                       << "" << QStringList{"20", "10"} << "";
+                                       << "" << QStringList{"20", "10"} << "" << station;
         QTest::newRow("station all") << ""
                                      << "1"
-                                     << "1,10" << QStringList{"10", "1"} << "1";
+                                     << "1,10" << QStringList{"10", "1"} << "1" << all;
     }
     void departmentsOfWaiterAndStation()
     {
@@ -101,6 +104,7 @@ private slots:
         QFETCH(QString, waiterList);
         QFETCH(QStringList, offered);
         QFETCH(QString, chosen);
+        QFETCH(QStringList, beforeCard);
         TestStation st(TestStation::Backend::Sqlite);
         QVERIFY(WaiterFixture::startWithPosTables(st));
         TFSDM &sdm = *st.sdm;
@@ -121,6 +125,10 @@ private slots:
         sdm.WriteSetting(
             sdm.stationName, QStringLiteral("POS un Otomatik Acilan Departman Kodu"), automatic);
         PosLogin login(sdm);
+        QStringList stationCodes;
+        for (const PosLogin::Department &d : login.StationDepartments())
+            stationCodes << d.code;
+        QCOMPARE(stationCodes, beforeCard);
         const PosLogin::CardResult r = login.ConfirmCard(QStringLiteral("1111"));
         QVERIFY(r.accepted);
         QStringList codes;
@@ -183,6 +191,16 @@ private slots:
         QCOMPARE(sdm.rightsCode, QStringLiteral("AYŞE"));
         QCOMPARE(sdm.departmentHappyHour, 1);
         QCOMPARE(sdm.auditUser, QStringLiteral("AYŞE (") + sdm.hostName + u')');
+        // A department change starts over the login it replaces, which stays until another is
+        // confirmed; a new login starts from nobody.
+        login.Begin(true);
+        QCOMPARE(sdm.departmentCode, QStringLiteral("10"));
+        QCOMPARE(sdm.waiterCode, QStringLiteral("W1"));
+        QCOMPARE(sdm.waiterGroupId, 4);
+        login.Begin();
+        QVERIFY(sdm.departmentCode.isEmpty());
+        QVERIFY(sdm.waiterCode.isEmpty());
+        QCOMPARE(sdm.waiterGroupId, 0);
         // The code is never shown anywhere.
         for (const QString &text : st.ui.statusHistory + st.ui.messageTexts())
             QVERIFY(!text.contains(QStringLiteral("4444")));

@@ -306,6 +306,61 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM GARSON")).toInt(), 3);
     }
 
+    // The menu's repair says what it made, and what failed.
+    void repairFromMenuReportsWhatItDid_data() { TestStation::addBackendRows(); }
+    void repairFromMenuReportsWhatItDid()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend, TestStation::Build::Scratch);
+        QVERIFY(st.start());
+        SchemaSteps &steps = st.sdm->schema;
+        const auto same = [](const QString &text) { return text; };
+
+        const SchemaSteps::RepairReport first = steps.RunCheckTableRepairFromMenu();
+        QVERIFY2(first.ok, qPrintable(first.failures.join(u'\n')));
+        QVERIFY(first.tables.contains(QStringLiteral("ADISYON")));
+        QVERIFY(first.tables.contains(QStringLiteral("KRM_CARI")));
+        QVERIFY(first.views.contains(QStringLiteral("TUMADSSATIR")));
+        QVERIFY(first.sampleRows);
+        QVERIFY(first.failures.isEmpty());
+        const QString firstText = first.text(same);
+        QVERIFY2(firstText.startsWith(QStringLiteral("Adisyon Tablo ve View Düzeltme Tamamlandı.\n"
+                                                     "Yaratılan Tablolar : ")),
+                 qPrintable(firstText));
+        QVERIFY(firstText.contains(QStringLiteral("\nÖrnek Kayıtlar Eklendi.")));
+
+        const SchemaSteps::RepairReport again = steps.RunCheckTableRepairFromMenu();
+        QVERIFY(again.ok);
+        QVERIFY(again.tables.isEmpty());
+        QVERIFY2(again.columns.isEmpty(), qPrintable(again.columns.join(u',')));
+        QVERIFY(!again.sampleRows);
+        QVERIFY(again.views.contains(QStringLiteral("TUMADS")));
+        QCOMPARE(again.views.count(QStringLiteral("TUMADS")), 1);
+        const QString againText = again.text(same);
+        QVERIFY(againText.contains(QStringLiteral("\nYenilenen View'lar : ")));
+        QVERIFY(againText.endsWith(QStringLiteral("\nTablolarda Eksik Bulunmadı.")));
+
+        // A view whose table is gone cannot be made: the report says so, and the repair is not
+        // marked done.
+        auto db = st.openDirect();
+        QVERIFY(db->exec(backend == TestStation::Backend::Postgres
+                             ? QStringLiteral("DROP TABLE KRM_CARI CASCADE")
+                             : QStringLiteral("DROP TABLE KRM_CARI")));
+        const SchemaSteps::RepairReport broken = steps.RunCheckTableRepairFromMenu();
+        QVERIFY(!broken.ok);
+        QVERIFY(!broken.failures.isEmpty());
+        QVERIFY2(broken.failures.join(u'\n').contains(QStringLiteral("CARI")),
+                 qPrintable(broken.failures.join(u'\n')));
+        const QString brokenText = broken.text(same);
+        QVERIFY(brokenText.startsWith(
+            QStringLiteral("Adisyon Tablo ve View Düzeltme Hatalarla Bitti.\n")));
+        QVERIFY(brokenText.contains(QStringLiteral("\nHatalar :\n")));
+        QCOMPARE(flagValue(*db,
+                           QStringLiteral("Guncelleme"),
+                           QStringLiteral("Tablo ve View Guncelleme Yapildi")),
+                 QStringLiteral("<none>"));
+    }
+
     void alterColumnWidensWhereTheDatabaseCan_data() { TestStation::addBackendRows(); }
     void alterColumnWidensWhereTheDatabaseCan()
     {
