@@ -4,6 +4,7 @@
 #include "DefaultObjects.h"
 #include "IniFile.h"
 #include "SchemaCatalog.h"
+#include "SqlDialect.h"
 #include "StationFolder.h"
 #include "TVelmoraDB.h"
 
@@ -13,6 +14,75 @@
 namespace DemoData {
 
 static const QString demoFile = QStringLiteral("DB/VELMORA.db");
+
+// The statements of a script of the demo, ended by ";" at a line end; "--" lines are notes.
+static bool runDemoScript(TVelmoraDB &db, const QString &resource, QString *error)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Demo verisi okunamadı.");
+        return false;
+    }
+    const QString script = QString::fromUtf8(file.readAll());
+    for (const QString &statement : script.split(QStringLiteral(";\n"))) {
+        QStringList lines;
+        for (const QString &line : statement.split(u'\n'))
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                lines << line;
+        const QString sql = lines.join(u'\n').trimmed();
+        if (!sql.isEmpty() && !db.exec(sql, error))
+            return false;
+    }
+    return true;
+}
+
+// Five guests in house, and the cash stay that cash and card settlements post to; their dates
+// follow the demo's day.
+static bool addDemoStays(TVelmoraDB &db, const Clock &clock, QString *error)
+{
+    struct Guest
+    {
+        const char16_t *room, *first, *last, *type;
+        int nights;
+    };
+    const QList<Guest> guests{{u"101", u"AYLİN", u"YILDIZ", u"HB", 4},
+                              {u"102", u"JOHN", u"SMITH", u"AI", 7},
+                              {u"103", u"ANNA", u"MÜLLER", u"BB", 3},
+                              {u"201", u"MEHMET", u"ÖZTÜRK", u"HB", 5},
+                              {u"202", u"İVAN", u"PETROV", u"AI", 10}};
+    const QDate today = clock.today();
+    const SqlDialect &d = db.dialect();
+    int kno = 0;
+    for (const Guest &g : guests) {
+        ++kno;
+        const QString name = QString::fromUtf16(g.first) + u' ' + QString::fromUtf16(g.last);
+        if (!db.exec(QStringLiteral("INSERT INTO MISAFIR (MID,AD,SOYAD,ADI) VALUES (?,?,?,?)"),
+                     {kno, QString::fromUtf16(g.first), QString::fromUtf16(g.last), name},
+                     error)
+            || !db.exec(QStringLiteral("INSERT INTO RES (KNO,DURUM,ODANO,KONAKLAMA,CITARIHI,"
+                                       "COUTTARIHI,MADI1,HLIMITI,ODEMESEKLI) VALUES "
+                                       "(?,'I',?,?,?,?,?,5000,'NAKIT')"),
+                        {kno,
+                         QString::fromUtf16(g.room),
+                         QString::fromUtf16(g.type),
+                         d.dateValue(today.addDays(-1)),
+                         d.dateValue(today.addDays(g.nights - 1)),
+                         name},
+                        error)
+            || !db.exec(
+                QStringLiteral("INSERT INTO REZKISI (KNO,SIRA,MID,KLIMITI) VALUES (?,1,?,2500)"),
+                {kno, kno},
+                error))
+            return false;
+    }
+    ++kno;
+    return db.exec(QStringLiteral("INSERT INTO RES (KNO,DURUM,ODANO,KONAKLAMA,CITARIHI,"
+                                  "COUTTARIHI,MADI1,ODEMESEKLI) VALUES "
+                                  "(?,'I','T9999','SOLD',?,?,'PEŞİN SATIŞLAR','NAKIT')"),
+                   {kno, d.dateValue(today.addDays(-1)), d.dateValue(today.addYears(1))},
+                   error)
+           && db.exec(QStringLiteral("INSERT INTO KNO (SONNO) VALUES (?)"), {kno}, error);
+}
 
 static bool createDemoDatabase(const QString &path, const Clock &clock, QString *error)
 {
@@ -24,8 +94,9 @@ static bool createDemoDatabase(const QString &path, const Clock &clock, QString 
         p.kind = SqlDialect::Kind::File;
         p.fileName = temp;
         bool made = db.open(p, error, true) && DefaultObjects::ensure(db, error);
-        // The POS tables are there at once, so the demo can hold departments and waiters.
-        for (const TableDef &table : SchemaCatalog::posTables())
+        // The POS and hotel tables are there at once, so the demo can hold departments,
+        // waiters and stays.
+        for (const TableDef &table : SchemaCatalog::posTables() + SchemaCatalog::hotelTables())
             for (const QString &sql : db.dialect().createTableSql(table))
                 made = made && db.exec(sql, error);
         if (!made) {
@@ -52,6 +123,8 @@ static bool createDemoDatabase(const QString &path, const Clock &clock, QString 
             if (ok && !sql.isEmpty())
                 ok = db.exec(sql, error);
         }
+        ok = ok && runDemoScript(db, QStringLiteral(":/velmora/demo/demo-restaurant.sql"), error)
+             && addDemoStays(db, clock, error);
         ok ? db.commit() : db.rollback();
         db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         db.close();
