@@ -55,7 +55,11 @@ qint64 HotelStays::inHouseStay(const QString &room)
 
 qint64 HotelStays::EnsureStaffFolio(const QDate &programDate)
 {
-    const QString room = StaffFolioRoom();
+    return EnsureStayOfRoom(programDate, StaffFolioRoom());
+}
+
+qint64 HotelStays::EnsureStayOfRoom(const QDate &programDate, const QString &room)
+{
     if (const qint64 kno = inHouseStay(room))
         return kno;
     // The counter row is locked by the number taken: a second station waits here, and then

@@ -36,6 +36,8 @@ public:
     // once when missing (also when several stations start at the same time). 0 on failure.
     qint64 EnsureStaffFolio(const QDate &programDate);
     QString StaffFolioRoom();
+    // The same for any house room (the staff folio's room is a setting).
+    qint64 EnsureStayOfRoom(const QDate &programDate, const QString &room);
     // A guest's key card: stored as its keyed hash, found by its number.
     bool SetKeyCard(qint64 kno, int person, const QString &cardNumber);
     // The stay and person of a key card among the in-house stays; false when none.
