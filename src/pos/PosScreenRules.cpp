@@ -50,13 +50,6 @@ bool PosScreenRules::deleteEmptyOnExit()
            == QLatin1String("1");
 }
 
-QString PosScreenRules::integrationMode()
-{
-    return m_sdm.ReadSetting(QStringLiteral("Entegrasyon"),
-                             QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
-                             QStringLiteral("0"));
-}
-
 bool PosScreenRules::waitersOfDepartmentOnly()
 {
     return m_sdm.ReadStationSetting(QStringLiteral("Garson"),
@@ -148,11 +141,6 @@ QString PosScreenRules::MissingRevenueGroupText()
     return m_sdm.Translate(QStringLiteral("Gelir Grubu Tanımsız Urunler Var Adet :"))
            + QString::number(count) + u' ' + names.join(u' ')
            + (count > names.size() ? QStringLiteral(" ...") : QString());
-}
-
-bool PosScreenRules::ProgramDateBehind()
-{
-    return integrationMode() != QLatin1String("0") && m_sdm.ProgramDate() != m_sdm.clock.today();
 }
 
 QList<PosScreenRules::Waiter> PosScreenRules::LoadWaiters(QString *notice)

@@ -37,8 +37,6 @@ public:
     // "Gelir Grubu Tanımsız Urunler Var Adet :" with the count and the first names; empty when
     // every product has a revenue group.
     QString MissingRevenueGroupText();
-    // Outside hotel mode, a program date other than today asks for the Z report.
-    bool ProgramDateBehind();
     // The waiters of the waiter page (those without a level), by name; notice is set when the
     // department filter leaves none.
     QList<Waiter> LoadWaiters(QString *notice);
@@ -53,7 +51,6 @@ public:
     bool orderPrintingOn();
     bool confirmCancel();
     bool deleteEmptyOnExit();
-    QString integrationMode();
     bool waitersOfDepartmentOnly();
 
 private:

@@ -86,14 +86,6 @@ bool TablePage::askWaiterAtTable()
            == QLatin1String("1");
 }
 
-bool TablePage::placeByPosition()
-{
-    return m_sdm.ReadSetting(QStringLiteral("Menu"),
-                             QStringLiteral("Masaları X Y Pos Gore Yerlestir"),
-                             QStringLiteral("0"))
-           == QLatin1String("1");
-}
-
 QString TablePage::TableOfCaption(const QString &caption)
 {
     const qsizetype colon = caption.indexOf(u':');

@@ -62,7 +62,6 @@ public:
     bool checkNumberInLabel();
     bool ownTableOnly();
     bool askWaiterAtTable();
-    bool placeByPosition();
 
     // The statements of the last refresh (for the benchmark and the tests).
     int lastStatements = 0;

@@ -664,7 +664,7 @@ QWidget *TFMain::buildMenuPage()
     DBCUrun = new QWidget(TSMenu);
     DBCUrun->setObjectName(QStringLiteral("DBCUrun"));
     DBCUrun->setToolTip(m_sdm.Translate(QStringLiteral("Ürünü Seçiniz")));
-    new QGridLayout(DBCUrun);
+    (new QGridLayout(DBCUrun))->setAlignment(Qt::AlignTop);
     products->addWidget(DBCUrun, 1);
     auto *productPaging = new QVBoxLayout;
     SBUrunUp = touchButton(QStringLiteral("SBUrunUp"), QStringLiteral("Up"), TSMenu);
@@ -765,7 +765,7 @@ QWidget *TFMain::buildWaiterPage()
     auto *v = new QVBoxLayout(TSGarson);
     DBCGarson = new QWidget(TSGarson);
     DBCGarson->setObjectName(QStringLiteral("DBCGarson"));
-    new QGridLayout(DBCGarson);
+    (new QGridLayout(DBCGarson))->setAlignment(Qt::AlignTop);
     v->addWidget(DBCGarson, 1);
     auto *box
         = new QGroupBox(m_sdm.Translate(QStringLiteral("Lütfen Kartınızı Okutunuz")), TSGarson);
