@@ -479,6 +479,7 @@ QWidget *TFMain::buildCheckHalf()
     RDBD->setSelectionMode(QAbstractItemView::SingleSelection);
     RDBD->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RDBD->verticalHeader()->setVisible(false);
+    RDBD->horizontalHeader()->setStretchLastSection(true);
     RDBD->verticalHeader()->setDefaultSectionSize(34);
     const QStringList &columns = CheckLinesModel::columnNames();
     for (int c = 0; c < columns.size(); ++c) {
@@ -489,7 +490,7 @@ QWidget *TFMain::buildCheckHalf()
         RDBD->setColumnHidden(c, !shown);
     }
     RDBD->setColumnWidth(columns.indexOf(QStringLiteral("H")), 28);
-    RDBD->setColumnWidth(columns.indexOf(QStringLiteral("URUNADI")), 190);
+    RDBD->setColumnWidth(columns.indexOf(QStringLiteral("URUNADI")), 175);
     RDBD->setColumnWidth(columns.indexOf(QStringLiteral("ADET")), 55);
     RDBD->setColumnWidth(columns.indexOf(QStringLiteral("BIRIMFIYAT")), 85);
     Lines->setCaption(QStringLiteral("URUNADI"), m_sdm.Translate(QStringLiteral("Ürün")));
