@@ -797,9 +797,14 @@ double TFDM::MenuPrice(qint64 productId, double cardPrice)
     QSqlQuery q
         = m_sdm.DB.query(QStringLiteral("SELECT FIYAT FROM UFIYAT WHERE STOKID=? AND DEPART=?"),
                          {productId, m_sdm.departmentCode});
-    if (q.isActive() && q.next())
-        return q.value(0).toDouble();
-    return cardPrice;
+    return MenuPriceOf(cardPrice, q.isActive() && q.next() ? q.value(0) : QVariant());
+}
+
+double TFDM::MenuPriceOf(double cardPrice, const QVariant &departmentPrice)
+{
+    if (!departmentPricesOn() || departmentPrice.isNull() || !departmentPrice.isValid())
+        return cardPrice;
+    return departmentPrice.toDouble();
 }
 
 void TFDM::LoadCheckRates()
@@ -1073,7 +1078,7 @@ bool TFDM::SeedDepartments()
         if (d.first == QLatin1String("01") && tposMode
             && !m_sdm.SqlExistsQuiet(QStringLiteral("SELECT * FROM MASALAR WHERE DEPART='01'")))
             ok = m_sdm.RunSql(QStringLiteral(
-                     "INSERT INTO MASALAR (MASANO,DEPART,KISI) VALUES ('01','01',2)"))
+                     "INSERT INTO MASALAR (MASANO,DEPART,KISIS) VALUES ('01','01',2)"))
                  && ok;
     }
     return ok;

@@ -97,6 +97,8 @@ public:
     double LookupHappyHourPrice(qint64 productId, double price);
     // The price on a product button.
     double MenuPrice(qint64 productId, double cardPrice);
+    // The same from the department's price read with the product (null: none).
+    double MenuPriceOf(double cardPrice, const QVariant &departmentPrice);
     void LoadCheckRates();
 
     // --- Numbers ---

@@ -677,7 +677,7 @@ private slots:
                               QStringLiteral("02 BAR B1"),
                               QStringLiteral("03 LOBBY BAR B1"),
                               QStringLiteral("04 HAVUZ B1")}));
-        QCOMPARE(f.cell(QStringLiteral("SELECT KISI FROM MASALAR WHERE DEPART='01' AND "
+        QCOMPARE(f.cell(QStringLiteral("SELECT KISIS FROM MASALAR WHERE DEPART='01' AND "
                                        "MASANO='01'"))
                      .toInt(),
                  2);

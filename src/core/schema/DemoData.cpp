@@ -4,6 +4,7 @@
 #include "DefaultObjects.h"
 #include "IniFile.h"
 #include "SchemaCatalog.h"
+#include "SqlDialect.h"
 #include "SqlText.h"
 #include "StationFolder.h"
 #include "TVelmoraDB.h"
@@ -41,6 +42,81 @@ static bool hashWaiterCodes(TVelmoraDB &db, QString *script, QString *error)
     return true;
 }
 
+// A script of the demo from the program's resources.
+static bool readDemoScript(const QString &resource, QString *script, QString *error)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Demo verisi okunamadı.");
+        return false;
+    }
+    *script = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+// The statements of a script, ended by ";" at a line end; "--" lines are notes.
+static bool runDemoScript(TVelmoraDB &db, const QString &script, QString *error)
+{
+    for (const QString &statement : script.split(QStringLiteral(";\n"))) {
+        QStringList lines;
+        for (const QString &line : statement.split(u'\n'))
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                lines << line;
+        const QString sql = lines.join(u'\n').trimmed();
+        if (!sql.isEmpty() && !db.exec(sql, error))
+            return false;
+    }
+    return true;
+}
+
+// Five guests in house, and the cash stay that cash and card settlements post to; their dates
+// follow the demo's day.
+static bool addDemoStays(TVelmoraDB &db, const Clock &clock, QString *error)
+{
+    struct Guest
+    {
+        const char16_t *room, *first, *last, *type;
+        int nights;
+    };
+    const QList<Guest> guests{{u"101", u"AYLİN", u"YILDIZ", u"HB", 4},
+                              {u"102", u"JOHN", u"SMITH", u"AI", 7},
+                              {u"103", u"ANNA", u"MÜLLER", u"BB", 3},
+                              {u"201", u"MEHMET", u"ÖZTÜRK", u"HB", 5},
+                              {u"202", u"İVAN", u"PETROV", u"AI", 10}};
+    const QDate today = clock.today();
+    const SqlDialect &d = db.dialect();
+    int kno = 0;
+    for (const Guest &g : guests) {
+        ++kno;
+        const QString name = QString::fromUtf16(g.first) + u' ' + QString::fromUtf16(g.last);
+        if (!db.exec(QStringLiteral("INSERT INTO MISAFIR (MID,AD,SOYAD,ADI) VALUES (?,?,?,?)"),
+                     {kno, QString::fromUtf16(g.first), QString::fromUtf16(g.last), name},
+                     error)
+            || !db.exec(QStringLiteral("INSERT INTO RES (KNO,DURUM,ODANO,KONAKLAMA,CITARIHI,"
+                                       "COUTTARIHI,MADI1,HLIMITI,ODEMESEKLI) VALUES "
+                                       "(?,'I',?,?,?,?,?,5000,'NAKIT')"),
+                        {kno,
+                         QString::fromUtf16(g.room),
+                         QString::fromUtf16(g.type),
+                         d.dateValue(today.addDays(-1)),
+                         d.dateValue(today.addDays(g.nights - 1)),
+                         name},
+                        error)
+            || !db.exec(
+                QStringLiteral("INSERT INTO REZKISI (KNO,SIRA,MID,KLIMITI) VALUES (?,1,?,2500)"),
+                {kno, kno},
+                error))
+            return false;
+    }
+    ++kno;
+    return db.exec(QStringLiteral("INSERT INTO RES (KNO,DURUM,ODANO,KONAKLAMA,CITARIHI,"
+                                  "COUTTARIHI,MADI1,ODEMESEKLI) VALUES "
+                                  "(?,'I','T9999','SOLD',?,?,'PEŞİN SATIŞLAR','NAKIT')"),
+                   {kno, d.dateValue(today.addDays(-1)), d.dateValue(today.addYears(1))},
+                   error)
+           && db.exec(QStringLiteral("INSERT INTO KNO (SONNO) VALUES (?)"), {kno}, error);
+}
+
 static bool createDemoDatabase(const QString &path, const Clock &clock, QString *error)
 {
     const QString temp = path + QStringLiteral(".new");
@@ -51,8 +127,9 @@ static bool createDemoDatabase(const QString &path, const Clock &clock, QString 
         p.kind = SqlDialect::Kind::File;
         p.fileName = temp;
         bool made = db.open(p, error, true) && DefaultObjects::ensure(db, error);
-        // The POS tables are there at once, so the demo can hold departments and waiters.
-        for (const TableDef &table : SchemaCatalog::posTables())
+        // The POS and hotel tables are there at once, so the demo can hold departments,
+        // waiters and stays.
+        for (const TableDef &table : SchemaCatalog::posTables() + SchemaCatalog::hotelTables())
             for (const QString &sql : db.dialect().createTableSql(table))
                 made = made && db.exec(sql, error);
         if (!made) {
@@ -60,28 +137,23 @@ static bool createDemoDatabase(const QString &path, const Clock &clock, QString 
             QFile::remove(temp);
             return false;
         }
-        QFile res(QStringLiteral(":/velmora/demo/demo.sql"));
-        if (!res.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("Demo verisi okunamadı.");
+        QString script;
+        QString restaurant;
+        if (!readDemoScript(QStringLiteral(":/velmora/demo/demo.sql"), &script, error)
+            || !readDemoScript(
+                QStringLiteral(":/velmora/demo/demo-restaurant.sql"), &restaurant, error)) {
+            db.close();
+            QFile::remove(temp);
             return false;
         }
-        QString script = QString::fromUtf8(res.readAll());
         db.transaction();
         bool ok = db.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (")
                               + db.dialect().dateLiteral(clock.today()) + u')',
                           error);
         // The waiter codes go in as their keyed hashes: a code in clear would stay in the
         // file and its write-ahead log until the first start rehashed it.
-        ok = ok && hashWaiterCodes(db, &script, error);
-        for (const QString &statement : script.split(QStringLiteral(";\n"))) {
-            QStringList lines;
-            for (const QString &line : statement.split(u'\n'))
-                if (!line.trimmed().startsWith(QLatin1String("--")))
-                    lines << line;
-            const QString sql = lines.join(u'\n').trimmed();
-            if (ok && !sql.isEmpty())
-                ok = db.exec(sql, error);
-        }
+        ok = ok && hashWaiterCodes(db, &script, error) && runDemoScript(db, script, error)
+             && runDemoScript(db, restaurant, error) && addDemoStays(db, clock, error);
         ok ? db.commit() : db.rollback();
         db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         db.close();

@@ -140,7 +140,10 @@ QList<TableDef> posTables()
                    text(QStringLiteral("DEPART"), 15, true),
                    text(QStringLiteral("MASANO"), 10, true),
                    integer(QStringLiteral("STATU")),
-                   smallInt(QStringLiteral("KISI"))},
+                   smallInt(QStringLiteral("KISIS")),
+                   integer(QStringLiteral("XPOS")),
+                   integer(QStringLiteral("YPOS")),
+                   text(QStringLiteral("MASAGRUP"), 30)},
                   {QStringLiteral("MASAID")},
                   {{QStringLiteral("IX_MASALAR"),
                     {QStringLiteral("DEPART"), QStringLiteral("MASANO")},
@@ -158,17 +161,33 @@ QList<TableDef> posTables()
                   {QStringLiteral("RESID")},
                   {}};
     t << TableDef{QStringLiteral("STOK"),
-                  {integer(QStringLiteral("STOKID"), true), text(QStringLiteral("KODU"), 30),
-                   text(QStringLiteral("ADI"), 100),        text(QStringLiteral("TURU"), 15),
-                   text(QStringLiteral("GRUP"), 15),        text(QStringLiteral("BIRIM"), 10),
-                   currency(QStringLiteral("SFIYAT1")),     text(QStringLiteral("SDOVIZ"), 5),
-                   text(QStringLiteral("SDEPART"), 250),    text(QStringLiteral("AI"), 1),
-                   text(QStringLiteral("GGRUP"), 5),        text(QStringLiteral("HYERI"), 15),
-                   flag(QStringLiteral("KONTURLU")),        flag(QStringLiteral("ODENMEZ")),
-                   smallInt(QStringLiteral("POSTURU")),     currency(QStringLiteral("SALISFIYAT")),
-                   flag(QStringLiteral("ACKZORUNLU")),      flt(QStringLiteral("KDV")),
-                   text(QStringLiteral("BARKOD"), 50),      integer(QStringLiteral("SUBEID")),
-                   currency(QStringLiteral("MALIYET")),     currency(QStringLiteral("SONALIS"))},
+                  {integer(QStringLiteral("STOKID"), true),
+                   text(QStringLiteral("KODU"), 30),
+                   text(QStringLiteral("ADI"), 100),
+                   text(QStringLiteral("TURU"), 15),
+                   text(QStringLiteral("GRUP"), 15),
+                   text(QStringLiteral("BIRIM"), 10),
+                   currency(QStringLiteral("SFIYAT1")),
+                   text(QStringLiteral("SDOVIZ"), 5),
+                   text(QStringLiteral("SDEPART"), 250),
+                   text(QStringLiteral("AI"), 1),
+                   text(QStringLiteral("GGRUP"), 5),
+                   integer(QStringLiteral("HYERI")),
+                   flag(QStringLiteral("KONTURLU")),
+                   flag(QStringLiteral("ODENMEZ")),
+                   smallInt(QStringLiteral("POSTURU")),
+                   currency(QStringLiteral("SALISFIYAT")),
+                   flag(QStringLiteral("ACKZORUNLU")),
+                   flt(QStringLiteral("KDV")),
+                   text(QStringLiteral("BARKOD"), 50),
+                   integer(QStringLiteral("SUBEID")),
+                   currency(QStringLiteral("MALIYET")),
+                   currency(QStringLiteral("SONALIS")),
+                   flag(QStringLiteral("HLISTE")),
+                   text(QStringLiteral("OZELKOD1"), 30),
+                   text(QStringLiteral("INDGRUP"), 15),
+                   text(QStringLiteral("UAI"), 1),
+                   flt(QStringLiteral("GADET"))},
                   {QStringLiteral("STOKID")},
                   {{QStringLiteral("IX_STOK_KODU"), {QStringLiteral("KODU")}, false}}};
     t << TableDef{QStringLiteral("STOKGRUP"),
@@ -215,7 +234,8 @@ QList<TableDef> posTables()
                    text(QStringLiteral("GKODU"), 15, true),
                    text(QStringLiteral("GADI"), 50),
                    text(QStringLiteral("GSIFRE"), 128),
-                   smallInt(QStringLiteral("GYETKI")),
+                   // "SEF", a level digit, or empty for a plain waiter.
+                   text(QStringLiteral("GYETKI"), 10),
                    text(QStringLiteral("DEPKODU"), 250),
                    integer(QStringLiteral("GGRUPID"))},
                   {QStringLiteral("ID")},
@@ -237,7 +257,7 @@ QList<TableDef> posTables()
                   {autoInc(QStringLiteral("OZELLIKID")),
                    integer(QStringLiteral("STOKID")),
                    text(QStringLiteral("ADI"), 50),
-                   currency(QStringLiteral("FIYAT"))},
+                   currency(QStringLiteral("FIYATI"))},
                   {QStringLiteral("OZELLIKID")},
                   {}};
     t << TableDef{QStringLiteral("BARKOD"),
@@ -312,6 +332,13 @@ QList<TableDef> hotelTables()
                   {QStringLiteral("ACENTAID")},
                   {}};
     t << TableDef{QStringLiteral("KNO"), {integer(QStringLiteral("SONNO"))}, {}, {}};
+    // The rooms; stays name theirs in RES.ODANO.
+    t << TableDef{QStringLiteral("ODA"),
+                  {text(QStringLiteral("ODANO"), 15, true),
+                   text(QStringLiteral("ODATIPI"), 15),
+                   text(QStringLiteral("DURUM"), 5)},
+                  {QStringLiteral("ODANO")},
+                  {}};
     // COUNTER is the row's number in a central database; copies set it to 0.
     t << TableDef{QStringLiteral("FOLYOISL"),
                   {autoInc(QStringLiteral("FOLYOISLID")), integer(QStringLiteral("COUNTER")),
@@ -348,7 +375,10 @@ QList<TableDef> accountTables()
                    currency(QStringLiteral("KREDILIMITI")),
                    text(QStringLiteral("DOVIZKODU"), 5),
                    flag(QStringLiteral("AKTIF"), QStringLiteral("1")),
-                   integer(QStringLiteral("SUBEID"))},
+                   integer(QStringLiteral("SUBEID")),
+                   // A member card is looked up by its number: the column holds its keyed hash.
+                   text(QStringLiteral("KARTNO"), 128),
+                   text(QStringLiteral("TIP"), 15)},
                   {QStringLiteral("CARIID")},
                   {{QStringLiteral("IX_KRM_CARI_KODU"), {QStringLiteral("KODU")}, true}}};
     t << TableDef{QStringLiteral("CARIISL"),
@@ -412,8 +442,8 @@ QList<VersionedView> upgradeViews()
     v << VersionedView{
         {QStringLiteral("CARI"),
          QStringLiteral(" SELECT CARIID,KODU,UNVANI,GRUP,ADRES1,ADRES2,VD,VDNO,TEL,NOTLAR,"
-                        "KREDILIMITI,DOVIZKODU,AKTIF,SUBEID FROM KRM_CARI")},
-        QStringLiteral("2")};
+                        "KREDILIMITI,DOVIZKODU,AKTIF,SUBEID,KARTNO,TIP FROM KRM_CARI")},
+        QStringLiteral("3")};
     v << VersionedView{
         {QStringLiteral("QKRM_CARIISLEM"),
          QStringLiteral(" SELECT I.CARIISLID,I.CARIID,C.KODU,C.UNVANI,I.TARIH,I.EVRAKNO,"

@@ -640,6 +640,75 @@ bool SchemaSteps::newColumnsGroup()
     });
 }
 
+bool SchemaSteps::posScreenColumnsGroup()
+{
+    return runGated(
+        QStringLiteral("Guncelle Table Alanlar"),
+        QStringLiteral("38"),
+        QStringLiteral("Masa Stok Garson Alanlari"),
+        [this] {
+            bool ok = true;
+            const QList<std::pair<QString, QStringList>> columns{
+                {QStringLiteral("MASALAR"),
+                 {QStringLiteral("KISIS"),
+                  QStringLiteral("XPOS"),
+                  QStringLiteral("YPOS"),
+                  QStringLiteral("MASAGRUP")}},
+                {QStringLiteral("STOK"),
+                 {QStringLiteral("HLISTE"),
+                  QStringLiteral("OZELKOD1"),
+                  QStringLiteral("INDGRUP"),
+                  QStringLiteral("UAI"),
+                  QStringLiteral("GADET")}},
+                {QStringLiteral("OZELLIK"), {QStringLiteral("FIYATI")}},
+                {QStringLiteral("KRM_CARI"), {QStringLiteral("KARTNO"), QStringLiteral("TIP")}}};
+            for (const auto &[table, names] : columns)
+                for (const QString &name : names)
+                    ok = AddColumnIfMissing(table, *SchemaCatalog::table(table)->column(name))
+                         && ok;
+            // The seats and the option prices keep their values under the new
+            // names.
+            if (ok && hasColumn(QStringLiteral("MASALAR"), QStringLiteral("KISI")))
+                ok = run(QStringLiteral("UPDATE MASALAR SET KISIS=KISI WHERE KISIS IS NULL"));
+            if (ok && hasColumn(QStringLiteral("OZELLIK"), QStringLiteral("FIYAT")))
+                ok = run(QStringLiteral("UPDATE OZELLIK SET FIYATI=FIYAT WHERE FIYATI IS NULL"));
+            ok = convertRoutingColumn() && ok;
+            // A level stored as a number becomes its digit text ("7").
+            ok = AlterColumn(QStringLiteral("GARSON"),
+                             *SchemaCatalog::table(QStringLiteral("GARSON"))
+                                  ->column(QStringLiteral("GYETKI")))
+                 && ok;
+            return ok;
+        });
+}
+
+bool SchemaSteps::convertRoutingColumn()
+{
+    // HYERI names a preparation place by number. Values that are no number cannot become one:
+    // they are cleared first (the place is chosen again), so the type change cannot fail.
+    TVelmoraDB &db = m_db;
+    const ColumnDef &target
+        = *SchemaCatalog::table(QStringLiteral("STOK"))->column(QStringLiteral("HYERI"));
+    for (const ColumnInfo &c : db.columns(QStringLiteral("STOK"))) {
+        if (c.name.compare(target.name, Qt::CaseInsensitive) != 0 || c.kind != ColumnKind::Text)
+            continue;
+        QStringList wrong;
+        QSqlQuery q
+            = db.query(QStringLiteral("SELECT DISTINCT HYERI FROM STOK WHERE HYERI IS NOT NULL"));
+        while (q.next()) {
+            bool number = false;
+            q.value(0).toString().trimmed().toInt(&number);
+            if (!number)
+                wrong << q.value(0).toString();
+        }
+        q.finish();
+        for (const QString &value : wrong)
+            if (!db.exec(QStringLiteral("UPDATE STOK SET HYERI=NULL WHERE HYERI=?"), {value}))
+                return false;
+    }
+    return AlterColumn(QStringLiteral("STOK"), target);
+}
+
 bool SchemaSteps::keysGroup()
 {
     // The trailing blank of the name is part of the stored key.
@@ -723,6 +792,7 @@ bool SchemaSteps::RunFrameworkUpgrade()
     bool ok = createDefaultTables();
     ok = newTablesGroup() && ok;
     ok = newColumnsGroup() && ok;
+    ok = posScreenColumnsGroup() && ok;
     ok = keysGroup() && ok;
     ok = indexGroup() && ok;
     ok = relationGroup() && ok;
@@ -888,15 +958,15 @@ bool SchemaSteps::seedSampleData()
         seeded = true;
         ok = run(QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR) VALUES ('01','RESTORAN','B')"))
              && run(QStringLiteral(
-                 "INSERT INTO MASALAR (DEPART,MASANO,STATU,KISI) VALUES ('01','01',0,2)"))
+                 "INSERT INTO MASALAR (DEPART,MASANO,STATU,KISIS) VALUES ('01','01',0,2)"))
              && ok;
     }
     // The sample waiters get no password: a password is set by hand and kept as a hash.
     if (!m_sqlExec.SqlExistsQuiet(QStringLiteral("SELECT GKODU FROM GARSON"))) {
         seeded = true;
-        for (const QString &row : {QStringLiteral("'01','GARSON 1',7"),
-                                   QStringLiteral("'02','GARSON 2',0"),
-                                   QStringLiteral("'03','GARSON 3',0")})
+        for (const QString &row : {QStringLiteral("'01','GARSON 1','7'"),
+                                   QStringLiteral("'02','GARSON 2',''"),
+                                   QStringLiteral("'03','GARSON 3',''")})
             ok = run(QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GYETKI,DEPKODU) VALUES (") + row
                      + QStringLiteral(",'01')"))
                  && ok;

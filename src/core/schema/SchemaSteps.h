@@ -136,6 +136,9 @@ private:
     bool createDefaultTables();
     bool newTablesGroup();
     bool newColumnsGroup();
+    // The columns the POS main screen reads, and GYETKI kept as text.
+    bool posScreenColumnsGroup();
+    bool convertRoutingColumn();
     bool keysGroup();
     bool indexGroup();
     bool seedServiceProduct();

@@ -1,16 +1,39 @@
 #pragma once
 
+#include "MenuPage.h"
+#include "PosScreenRules.h"
+#include "TablePage.h"
+
 #include <QMainWindow>
 
-class QLabel;
-class QMenu;
+#include <memory>
+
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class QTableView;
+class QTabWidget;
+class QTimer;
+class QWidget;
+class CheckLinesModel;
 class FormOpener;
 class QtUserInteraction;
+class TFDM;
 class TFSDM;
 
-// The main window: the menu, the work area and the status bar "SB" with the message panel (0)
-// and the login line (1).
+// The main window, the one POS screen a waiter works in all day: the open check on the left,
+// the pages "Masa", "Menü" and "Garson" on the right, the main menu for the back office, and
+// the status bar "SB" with the message panel (0) and the login line (1). The rules live in
+// TablePage, MenuPage and PosScreenRules; this window reads its controls and shows results.
 class TFMain : public QMainWindow
 {
     Q_OBJECT
@@ -33,8 +56,83 @@ public:
     QAction *MnGenelTablolar = nullptr;
     QAction *MnKullaniciTanimlari = nullptr;
     QAction *MnGrupTanimlari = nullptr;
+    QAction *MnExit = nullptr;
     // The back-office window openers; their tab strip "PCForms" sits at the bottom.
     FormOpener *Forms = nullptr;
+
+    // The POS data module, owned for the life of the program.
+    std::unique_ptr<TFDM> FDM;
+
+    // Check half.
+    QLabel *lblMasa = nullptr;
+    QLabel *LMasaNo = nullptr;
+    QLabel *lblTarih = nullptr;
+    QLabel *lblSaat = nullptr;
+    QLabel *lblHesap = nullptr;
+    QLabel *LTur = nullptr;
+    QLabel *LMusteri = nullptr;
+    QLabel *LKisi = nullptr;
+    QCheckBox *CBFisli = nullptr;
+    QPushButton *btnOpsiyon = nullptr;
+    QWidget *PIndS = nullptr;
+    QLabel *lblServis = nullptr;
+    QComboBox *CBServis = nullptr;
+    QLabel *LServisTutar = nullptr;
+    QLabel *lblInd = nullptr;
+    QLabel *LSatirInd = nullptr;
+    QPushButton *btnInd = nullptr;
+    QComboBox *CBIndirim = nullptr;
+    QLabel *LIndTutar = nullptr;
+    QLabel *lblNetToplam = nullptr;
+    QLabel *LToplam = nullptr;
+    QTabBar *TabKisi = nullptr;
+    QTableView *RDBD = nullptr;
+    CheckLinesModel *Lines = nullptr;
+    QLineEdit *EAciklama = nullptr;
+    QPushButton *BtnSil = nullptr;
+    QPushButton *BtnAzalt = nullptr;
+    QPushButton *BtnArtir = nullptr;
+    QPushButton *BtnEk = nullptr;
+    QPushButton *fd = nullptr;
+    QPushButton *BtnPaket = nullptr;
+    QPushButton *btnIade = nullptr;
+    QPushButton *AraHesap = nullptr;
+    QPushButton *BtnOdemeAl = nullptr;
+    QPushButton *BtnVazgec = nullptr;
+    QPushButton *btnAdisyon = nullptr;
+    QLabel *LGarson = nullptr;
+    QLabel *LGarsonAdi = nullptr;
+    QLabel *LKasiyer = nullptr;
+    QLabel *LKasiyerAdi = nullptr;
+    QLabel *LDept = nullptr;
+    QLabel *LBLHHour = nullptr;
+    QLabel *PocketPic = nullptr;
+    QPushButton *btnKasaHesap = nullptr;
+    QPushButton *Saat = nullptr;
+
+    // Pages.
+    QTabWidget *PageControl = nullptr;
+    QWidget *TSMasa = nullptr;
+    QWidget *TSMenu = nullptr;
+    QWidget *TSGarson = nullptr;
+    QTabBar *tbMasaGrup = nullptr;
+    QListWidget *RMasa = nullptr;
+    QWidget *dbcDepart = nullptr;
+    QGroupBox *GBUrun = nullptr;
+    QWidget *DBCUGrup = nullptr;
+    QWidget *DBCUrun = nullptr;
+    QTabBar *tbcAra = nullptr;
+    QTabBar *TCUrunTur = nullptr;
+    QLineEdit *TAdet = nullptr;
+    QPushButton *btnGarsonlar = nullptr;
+    QPushButton *SBGrupGeri = nullptr;
+    QPushButton *SBGrupIleri = nullptr;
+    QPushButton *SBUrunUp = nullptr;
+    QPushButton *SBUrunDown = nullptr;
+    QWidget *DBCGarson = nullptr;
+    QLineEdit *EGarsonSifre = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QPushButton *BitBtn6 = nullptr;
 
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
@@ -43,7 +141,8 @@ public:
     void MnDepartmanSecClick();
 
     // The POS login (on start, or for a department change); false when it was left without a
-    // login and the program must end. Shows the main menu bar to waiters of level above 5.
+    // login: at start the program ends, a department change keeps the department and login the
+    // run had. Shows the main menu bar to waiters of level above 5.
     bool RunPosLogin(bool departmentChange = false);
     void MnCalismaParametreleriClick();
     void MnTerminalOzellikleriClick();
@@ -52,8 +151,65 @@ public:
     void MnGenelTablolarClick();
     void MnKullaniciTanimlariClick();
     void MnGrupTanimlariClick();
+    void MnExitClick();
+
+    // Screen operations other parts call.
+    void ShowWorkPage();
+    void RefreshTables();
+    void LoadMenu();
+    void SetupDepartment();
+    void LoadWaiters();
+
+    // Handlers.
+    void RMasaClick(QListWidgetItem *item);
+    void RMasaEmptyClick();
+    void BtnVazgecClick();
+    void EGarsonSifreEnter();
+    void WaiterTileClick(const QString &waiterCode);
+    void GroupClick(const QString &groupCode);
+    void LetterTabChanged(int index);
+    void IdleRefresh();
+
+    // The table tiles' pictures by status, for tests and screenshots.
+    static QIcon tablePicture(int status);
+    bool tposMode() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMainMenu();
+    QWidget *buildCheckHalf();
+    QWidget *buildTablePage();
+    QWidget *buildMenuPage();
+    QWidget *buildWaiterPage();
+    void startScreen();
+    void checkChanged();
+    void showProducts();
+    void showGroups();
+    void showWaiters();
+    void pickSplitCheck(const TablePage::Choice &choice);
+    void applyEnglishCaptions();
+    QPushButton *touchButton(const QString &name, const QString &caption, QWidget *parent);
+
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
+    std::unique_ptr<TablePage> m_tables;
+    std::unique_ptr<MenuPage> m_menu;
+    std::unique_ptr<PosScreenRules> m_rules;
+    QTimer *m_idleTimer = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    bool m_printAndLeave = false;
+    bool m_english = false;
+    QString m_group;        // the chosen product group
+    int m_groupFirst = 0;   // paging of the group buttons
+    int m_productFirst = 0; // paging of the product buttons
+    int m_waiterFirst = 0;  // paging of the waiter tiles
+    QList<MenuPage::Group> m_groups;
+    QList<MenuPage::Product> m_products;
+    QList<PosScreenRules::Waiter> m_waiters;
+    QString m_acceptedWaiter; // the waiter of the code accepted on the waiter page
+    int m_groupColumns = 5, m_groupRows = 5, m_productColumns = 5, m_productRows = 5;
+    int m_groupStep = 30, m_productStep = 30;
+    bool m_started = false;
 };

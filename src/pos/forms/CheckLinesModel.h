@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+
+class TFDM;
+
+// The lines of the loaded check for the grid "RDBD", in the grid's column order; lines sent to
+// the kitchen (SIP) are painted peach.
+class CheckLinesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static const QStringList &columnNames();
+    static inline const QColor sentColour() { return QColor(255, 223, 206); }
+
+    explicit CheckLinesModel(TFDM &fdm, QObject *parent = nullptr);
+
+    // The check changed: the grid reads it again.
+    void reload();
+    void setProductNames(const QHash<qint64, QString> &names) { m_names = names; }
+    void setCaption(const QString &column, const QString &caption);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    TFDM &m_fdm;
+    QHash<qint64, QString> m_names;
+    QHash<QString, QString> m_captions;
+};

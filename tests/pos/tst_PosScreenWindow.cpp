@@ -1,0 +1,224 @@
+// The POS main screen as a waiter uses it: login, the table page, a table tap, the check's
+// lines, the menu and the waiter page, on both databases.
+
+#include "Screenshot.h"
+#include "TestStation.h"
+
+#include "CheckLinesModel.h"
+#include "PosScreenRules.h"
+#include "TFDM.h"
+#include "TFMain.h"
+#include "TFTSLogin.h"
+#include "WaiterSecret.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+bool prepare(TestStation &st)
+{
+    if (!st.startQuiet())
+        return false;
+    TFSDM &sdm = *st.sdm;
+    if (!sdm.schema.RunFrameworkUpgrade())
+        return false;
+    WaiterSecret secrets(sdm.DB, sdm.settings);
+    const QList<QPair<QString, QVariantList>> rows{
+        {QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR,ISLEMTURU) VALUES (?,?,'B',1)"),
+         {"10", "RESTORAN"}},
+        {QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GSIFRE,GYETKI,DEPKODU,GGRUPID) VALUES "
+                        "(?,?,?,?,?,2)"),
+         {"G01", "GARSON AHMET", secrets.keyedHash("1111"), "", "10"}},
+        {QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GSIFRE,GYETKI,DEPKODU,GGRUPID) VALUES "
+                        "(?,?,?,?,?,2)"),
+         {"G02", "GARSON AYŞE", "", "", "10"}},
+        {QStringLiteral("INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES (?,?,'URUN',1)"),
+         {"20", "SOĞUK İÇECEKLER"}},
+        {QStringLiteral("INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES (?,?,'URUN',1)"),
+         {"11", "ANA YEMEKLER"}},
+        {QStringLiteral("INSERT INTO ADISYON (FISCOUNTER,DEPKODU,MASANO,KISI,GARSONKODU,"
+                        "YETKILIKODU,ADISYONNO,TOPLAM,VERSIYON) VALUES (?,?,?,2,?,?,?,?,0)"),
+         {10000001, "10", "3", "G02", "G02", "77", 85.5}}};
+    for (const auto &row : rows)
+        if (!sdm.DB.exec(row.first, row.second))
+            return false;
+    for (int i = 1; i <= 6; ++i)
+        if (!sdm.DB.exec(QStringLiteral("INSERT INTO MASALAR (DEPART,MASANO,STATU,KISIS,MASAGRUP) "
+                                        "VALUES ('10',?,0,4,?)"),
+                         {QString::number(i), i <= 4 ? "SALON" : "TERAS"}))
+            return false;
+    const QList<QVariantList> products{{1, "KOLA", 55.75, "20", "ICK"},
+                                       {2, "AYRAN", 35.5, "20", "ICK"},
+                                       {3, "IZGARA KÖFTE", 285.75, "11", "YIY"}};
+    for (const QVariantList &p : products)
+        if (!sdm.DB.exec(
+                QStringLiteral("INSERT INTO STOK (STOKID,ADI,SFIYAT1,GRUP,GGRUP,TURU,"
+                               "POSTURU,SDEPART,HLISTE) VALUES (?,?,?,?,?,'Mamul',1,'10',1)"),
+                p))
+            return false;
+    for (const QVariantList &line :
+         {QVariantList{1, 1.0, 55.75, 1}, QVariantList{2, 1.0, 29.75, 0}})
+        if (!sdm.DB.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER,STOKID,ADET,BIRIMFIYAT,"
+                                        "SIP,H) VALUES (10000001,?,?,?,?,0)"),
+                         line))
+            return false;
+    return true;
+}
+
+// Types the code on the login keypad and takes the department once the login window is up.
+void scriptLogin(TestStation &st, const QString &code)
+{
+    QTimer::singleShot(0, [&st, code] {
+        auto *login = qobject_cast<TFTSLogin *>(QApplication::activeModalWidget());
+        QVERIFY(login);
+        for (const QChar c : code)
+            QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("Btn") + c),
+                              Qt::LeftButton);
+        QTest::mouseClick(login->BtnLogin, Qt::LeftButton);
+        if (login->isVisible()) {
+            st.ui.answer(0);
+            QTest::mouseClick(login->BtnDepartmanSec, Qt::LeftButton);
+            QTest::mouseClick(login->BtnTamam, Qt::LeftButton);
+        }
+    });
+}
+
+} // namespace
+
+class tst_PosScreenWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void waiterWalksThePages_data() { TestStation::addBackendRows(); }
+    void waiterWalksThePages()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("POS screen"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QCOMPARE(sdm.waiterCode, QStringLiteral("G01"));
+        QCOMPARE(sdm.departmentCode, QStringLiteral("10"));
+        QCOMPARE(window.LDept->text(), QStringLiteral("RESTORAN"));
+        // The table page, with the group tabs.
+        QCOMPARE(window.PageControl->currentWidget(), window.TSMasa);
+        QVERIFY(window.tbMasaGrup->isVisible());
+        QCOMPARE(window.tbMasaGrup->tabText(0), QStringLiteral("HEPSİ"));
+        QCOMPARE(window.RMasa->count(), 6);
+        QListWidgetItem *three = window.RMasa->item(2);
+        QCOMPARE(three->text(), QStringLiteral("3:(2 77 G02) Sure:00:00"));
+        QCOMPARE(three->data(Qt::UserRole + 1).toInt(), 1);
+        QVERIFY(!window.BtnVazgec->isEnabled());
+        QApplication::processEvents();
+        Screenshot(window, QStringLiteral("FMain-Masa"));
+
+        // A tap on table 3 opens its check: the lines show, the menu page follows.
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(three).center());
+        QVERIFY(window.FDM->CheckLoaded());
+        QCOMPARE(window.RDBD->model()->rowCount(), 2);
+        const int name = int(CheckLinesModel::columnNames().indexOf(QStringLiteral("URUNADI")));
+        QCOMPARE(window.RDBD->model()->index(0, name).data().toString(), QStringLiteral("KOLA"));
+        QCOMPARE(window.RDBD->model()->index(0, name).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(255, 223, 206));
+        QCOMPARE(window.LMasaNo->text(), QStringLiteral("3"));
+        QCOMPARE(sdm.waiterCode, QStringLiteral("G02")); // the check's waiter
+        QVERIFY(window.BtnVazgec->isEnabled());
+        QVERIFY(!window.BtnOdemeAl->isEnabled()); // payment is not built yet
+        QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
+        QStringList groups;
+        for (QPushButton *b : window.DBCUGrup->findChildren<QPushButton *>())
+            groups << b->text();
+        QCOMPARE(groups, QStringList({"ANA YEMEKLER", "SOĞUK İÇECEKLER"}));
+        QPushButton *drinks = window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20"));
+        QTest::mouseClick(drinks, Qt::LeftButton);
+        QStringList products;
+        for (QPushButton *b : window.DBCUrun->findChildren<QPushButton *>()) {
+            products << b->text();
+            QVERIFY(b->height() >= 60);
+        }
+        QCOMPARE(products.size(), 2);
+        QVERIFY2(products.contains(QStringLiteral("KOLA\n55,75"))
+                     || products.contains(QStringLiteral("KOLA\n55.75")),
+                 qPrintable(products.join(u'|')));
+        // Letter search keeps the letters in the quantity field.
+        window.tbcAra->setCurrentIndex(1); // "A"
+        QCOMPARE(window.TAdet->text(), QStringLiteral("A"));
+        QCOMPARE(window.tbcAra->currentIndex(), 0);
+        QApplication::processEvents();
+        Screenshot(window, QStringLiteral("FMain-Menu"));
+
+        // The waiter page: a tile hands the check to that waiter.
+        QTest::mouseClick(window.btnGarsonlar, Qt::LeftButton);
+        QCOMPARE(window.PageControl->currentWidget(), window.TSGarson);
+        QStringList waiters;
+        for (QPushButton *b : window.DBCGarson->findChildren<QPushButton *>())
+            waiters << b->text();
+        QCOMPARE(waiters, QStringList({"GARSON AHMET", "GARSON AYŞE"}));
+        QApplication::processEvents();
+        Screenshot(window, QStringLiteral("FMain-Garson"));
+        QTest::mouseClick(window.DBCGarson->findChild<QPushButton *>(QStringLiteral("GarsonG01")),
+                          Qt::LeftButton);
+        QCOMPARE(window.FDM->Header(QStringLiteral("GARSONKODU")).toString(),
+                 QStringLiteral("G01"));
+        QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
+
+        // Cancel: asked first, then back to the tables; the check with its lines stays.
+        st.ui.answer(true);
+        QTest::mouseClick(window.BtnVazgec, Qt::LeftButton);
+        QVERIFY(!window.FDM->CheckLoaded());
+        QCOMPARE(window.PageControl->currentWidget(), window.TSMasa);
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR")).toInt(), 2);
+        QVERIFY(st.ui.unexpected.isEmpty());
+        for (QPushButton *b : window.findChildren<QPushButton *>())
+            if (b->isVisible())
+                QVERIFY2(b->height() >= 60, qPrintable(b->objectName()));
+    }
+
+    void fposDepartmentShowsTheMenuOnly_data() { TestStation::addBackendRows(); }
+    void fposDepartmentShowsTheMenuOnly()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("POS screen"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        sdm.WriteSetting(QStringLiteral("Adisyon"),
+                         QStringLiteral("Departmanlarda Secilen(0)/TPOS(1)/FPOS(2)/ Aktif"),
+                         QStringLiteral("2"));
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QVERIFY(!window.tposMode());
+        QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
+        QVERIFY(!window.AraHesap->isVisible());
+        QVERIFY(!window.btnAdisyon->isVisible());
+        auto *waste = window.findChild<QPushButton *>(QStringLiteral("ZayiiBtn"));
+        QVERIFY(waste->property("modeAllowsWaste").toBool());
+        // The idle refresh never brings the table page back.
+        window.IdleRefresh();
+        QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
+    }
+};
+
+QTEST_MAIN(tst_PosScreenWindow)
+#include "tst_PosScreenWindow.moc"
