@@ -48,7 +48,7 @@ inline bool addWaiter(TFSDM &sdm,
         QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GGRUPID,GSIFRE,GYETKI,DEPKODU) "
                        "VALUES (")
         + QuotedSql(code) + u',' + QuotedSql(name) + u',' + QString::number(group) + u','
-        + QuotedSql(stored) + u',' + level + u',' + QuotedSql(departments) + u')');
+        + QuotedSql(stored) + u',' + QuotedSql(level) + u',' + QuotedSql(departments) + u')');
 }
 
 inline bool addDepartment(TFSDM &sdm, const QString &code, const QString &name, int kind = 1)

@@ -270,11 +270,19 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
     if (m_sdm.posWaiterChanged)
         m_sdm.posWaiterChanged();
 
-    const double level = m_sdm.SqlNumber(
-        QStringLiteral("SELECT YETKISI FROM \"user\" WHERE KODU = ") + QuotedSql(waiter.code));
-    m_sdm.userLevel = int(std::lround(level));
-    if (m_sdm.userLevel == 0)
-        m_sdm.userLevel = 7;
+    // A waiter who is also a user of the program takes the user's level (none set: 7). One who
+    // is not takes the level of the waiter card, so a floor waiter never gets a manager's level
+    // (and with it the statements echoed on the status bar).
+    const QString userWhere
+        = QStringLiteral(" FROM \"user\" WHERE KODU = ") + QuotedSql(waiter.code);
+    if (m_sdm.SqlExistsQuiet(QStringLiteral("SELECT KODU") + userWhere)) {
+        m_sdm.userLevel
+            = int(std::lround(m_sdm.SqlNumber(QStringLiteral("SELECT YETKISI") + userWhere)));
+        if (m_sdm.userLevel == 0)
+            m_sdm.userLevel = 7;
+    } else {
+        m_sdm.userLevel = waiter.level.trimmed().toInt();
+    }
     m_sdm.auditUser = m_sdm.ReadDatabaseLogActive()
                           ? m_sdm.currentUser + QStringLiteral(" (") + m_sdm.hostName + u')'
                           : QString();

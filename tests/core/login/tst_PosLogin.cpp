@@ -155,6 +155,9 @@ private slots:
         QTest::newRow("7") << "7" << true << -1 << 7;
         QTest::newRow("3") << "3" << false << 4 << 4;
         QTest::newRow("10") << "10" << false << 0 << 7;
+        // Not a user of the program: the waiter card's level, never a manager's by default.
+        QTest::newRow("3 without user") << "3" << false << -1 << 3;
+        QTest::newRow("SEF without user") << "SEF" << true << -1 << 0;
     }
     void valuesOfTheRun()
     {
