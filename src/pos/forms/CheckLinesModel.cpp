@@ -1,9 +1,9 @@
 #include "CheckLinesModel.h"
 
+#include "RegionalFormat.h"
 #include "TFDM.h"
 
 #include <QColor>
-#include <QLocale>
 
 const QStringList &CheckLinesModel::columnNames()
 {
@@ -20,9 +20,10 @@ const QStringList &CheckLinesModel::columnNames()
     return names;
 }
 
-CheckLinesModel::CheckLinesModel(TFDM &fdm, QObject *parent)
+CheckLinesModel::CheckLinesModel(TFDM &fdm, const RegionalFormat &regional, QObject *parent)
     : QAbstractTableModel(parent)
     , m_fdm(fdm)
+    , m_regional(regional)
 {}
 
 void CheckLinesModel::reload()
@@ -67,15 +68,23 @@ QVariant CheckLinesModel::data(const QModelIndex &index, int role) const
     if (column == QLatin1String("URUNADI"))
         return m_names.value(m_fdm.Line(row, QStringLiteral("STOKID")).toLongLong());
     if (column == QLatin1String("TUTAR"))
-        return QLocale().toString(m_fdm.LineAmount(row), 'f', 2);
+        return m_regional.formatNumber(m_fdm.LineAmount(row), 2);
     if (column == QLatin1String("INDTUTAR"))
-        return QLocale().toString(m_fdm.LineDiscount(row), 'f', 2);
+        return m_regional.formatNumber(m_fdm.LineDiscount(row), 2);
     if (column == QLatin1String("IORAN"))
         return m_fdm.LineDiscountText(row);
     if (column == QLatin1String("BIRIMFIYAT"))
-        return QLocale().toString(m_fdm.Line(row, column).toDouble(), 'f', 2);
-    if (column == QLatin1String("ADET"))
-        return QLocale().toString(m_fdm.Line(row, column).toDouble(), 'g', 6);
+        return m_regional.formatNumber(m_fdm.Line(row, column).toDouble(), 2);
+    if (column == QLatin1String("ADET")) {
+        // Quantities show their fraction only when they have one: 2, 0,5, 1,25.
+        const double quantity = m_fdm.Line(row, column).toDouble();
+        QString text = m_regional.formatNumber(quantity, 3, false);
+        while (text.contains(m_regional.decimalSeparator) && text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(m_regional.decimalSeparator))
+            text.chop(1);
+        return text;
+    }
     return m_fdm.Line(row, column);
 }
 

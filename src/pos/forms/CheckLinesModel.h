@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 
+class RegionalFormat;
 class TFDM;
 
 // The lines of the loaded check for the grid "RDBD", in the grid's column order; lines sent to
@@ -15,7 +16,7 @@ public:
     static const QStringList &columnNames();
     static inline const QColor sentColour() { return QColor(255, 223, 206); }
 
-    explicit CheckLinesModel(TFDM &fdm, QObject *parent = nullptr);
+    CheckLinesModel(TFDM &fdm, const RegionalFormat &regional, QObject *parent = nullptr);
 
     // The check changed: the grid reads it again.
     void reload();
@@ -29,6 +30,7 @@ public:
 
 private:
     TFDM &m_fdm;
+    const RegionalFormat &m_regional;
     QHash<qint64, QString> m_names;
     QHash<QString, QString> m_captions;
 };

@@ -472,7 +472,7 @@ QWidget *TFMain::buildCheckHalf()
     TabKisi->setVisible(false);
     v->addWidget(TabKisi);
 
-    Lines = new CheckLinesModel(*FDM, this);
+    Lines = new CheckLinesModel(*FDM, m_sdm.regional, this);
     RDBD = new QTableView(half);
     RDBD->setObjectName(QStringLiteral("RDBD"));
     RDBD->setModel(Lines);
@@ -639,7 +639,7 @@ QWidget *TFMain::buildMenuPage()
     top->addWidget(btnGarsonlar);
     v->addLayout(top);
 
-    GBUrun = new QGroupBox(m_sdm.Translate(QStringLiteral("Groups")), TSMenu);
+    GBUrun = new QGroupBox(m_sdm.Translate(QStringLiteral("Gruplar")), TSMenu);
     GBUrun->setObjectName(QStringLiteral("GBUrun"));
     auto *groupBox = new QHBoxLayout(GBUrun);
     DBCUGrup = new QWidget(GBUrun);
@@ -670,8 +670,8 @@ QWidget *TFMain::buildMenuPage()
     (new QGridLayout(DBCUrun))->setAlignment(Qt::AlignTop);
     products->addWidget(DBCUrun, 1);
     auto *productPaging = new QVBoxLayout;
-    SBUrunUp = touchButton(QStringLiteral("SBUrunUp"), QStringLiteral("Up"), TSMenu);
-    SBUrunDown = touchButton(QStringLiteral("SBUrunDown"), QStringLiteral("Down"), TSMenu);
+    SBUrunUp = touchButton(QStringLiteral("SBUrunUp"), QStringLiteral("Yukarı"), TSMenu);
+    SBUrunDown = touchButton(QStringLiteral("SBUrunDown"), QStringLiteral("Aşağı"), TSMenu);
     productPaging->addWidget(SBUrunUp);
     productPaging->addWidget(SBUrunDown);
     productPaging->addStretch(1);
@@ -1041,7 +1041,7 @@ void TFMain::showProducts()
     for (int i = 0; i < shown && m_productFirst + i < m_products.size(); ++i) {
         const MenuPage::Product &p = m_products.at(m_productFirst + i);
         QPushButton *b = touchButton(QStringLiteral("Urun%1").arg(p.id),
-                                     p.name + u'\n' + QLocale().toString(p.price, 'f', 2),
+                                     p.name + u'\n' + m_sdm.regional.formatNumber(p.price, 2),
                                      DBCUrun);
         QFont f = b->font();
         f.setWeight(weight);
@@ -1193,16 +1193,16 @@ void TFMain::checkChanged()
     Lines->reload();
     auto header = [this](const char *field) { return FDM->Header(QString::fromLatin1(field)); };
     LMasaNo->setText(loaded ? header("MASANO").toString() : QString());
-    lblTarih->setText(
-        loaded ? QLocale().toString(SqlDialect::toDate(header("TARIH")), QLocale::ShortFormat)
-               : QString());
+    lblTarih->setText(loaded ? m_sdm.regional.formatDate(SqlDialect::toDate(header("TARIH")))
+                             : QString());
     lblSaat->setText(
         loaded ? SqlDialect::toDateTime(header("ASAATI")).toString(QStringLiteral("HH:mm"))
                : QString());
     LTur->setText(loaded ? header("TUR").toString() : QString());
     LMusteri->setText(loaded ? header("MUSTERIADI").toString() : QString());
     LKisi->setText(loaded ? QString::number(header("KISI").toInt()) : QString());
-    LToplam->setText(loaded ? QLocale().toString(header("TOPLAM").toDouble(), 'f', 2) : QString());
+    LToplam->setText(loaded ? m_sdm.regional.formatNumber(header("TOPLAM").toDouble(), 2)
+                            : QString());
     const QString waiter = loaded ? header("GARSONKODU").toString() : QString();
     LGarsonAdi->setText(waiter);
     LGarson->setVisible(!waiter.isEmpty());
