@@ -1113,12 +1113,8 @@ void TFStdDev::ASilExecute()
 {
     if ((m_sdm.securityActive && !rights.remove) || !tDBG->Active() || tDBG->IsEmpty())
         return;
-    QList<int> rows;
-    for (const QModelIndex &i : DBG->selectionModel()->selectedRows())
-        rows << i.row();
-    if (rows.isEmpty())
-        rows << tDBG->CurrentRow();
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    QList<int> rows = selectedOrCurrentRows();
+    std::reverse(rows.begin(), rows.end());
     if (!m_sdm.AskYesNo(
             QString::number(rows.size()) + u' '
             + m_sdm.Translate(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))

@@ -193,6 +193,8 @@ protected:
     TFSDM &m_sdm;
 
 private:
+    // The rows selected in the list, else the current one; in ascending order.
+    QList<int> selectedOrCurrentRows() const;
     QAction *makeAction(const char *name, const QString &caption, QMenu *menu);
     void buildEditors();
     void loadEditors();

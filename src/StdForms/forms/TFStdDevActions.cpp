@@ -68,16 +68,22 @@ void TFStdDev::AEkranaSigExecute(bool on)
         AEkranaSig->setChecked(on);
 }
 
-void TFStdDev::ACopyClipExecute()
+QList<int> TFStdDev::selectedOrCurrentRows() const
 {
-    if (!tDBG->Active() || tDBG->IsEmpty())
-        return;
     QList<int> rows;
     for (const QModelIndex &i : DBG->selectionModel()->selectedRows())
         rows << i.row();
     if (rows.isEmpty())
         rows << tDBG->CurrentRow();
     std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TFStdDev::ACopyClipExecute()
+{
+    if (!tDBG->Active() || tDBG->IsEmpty())
+        return;
+    const QList<int> rows = selectedOrCurrentRows();
     // The columns as the grid shows them: in their order, hidden ones left out.
     QList<int> columns;
     const QHeaderView *header = DBG->horizontalHeader();
