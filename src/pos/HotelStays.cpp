@@ -14,14 +14,22 @@ HotelStays::HotelStays(TVelmoraDB &db, SettingsStore &settings)
 
 qint64 HotelStays::NextStayNumber()
 {
+    // The write comes first: it waits for a station holding the counter, where a read first
+    // would leave an SQLite transaction unable to write once that station commits.
+    const auto take = [this] {
+        QSqlQuery q = m_db.query(
+            QStringLiteral("UPDATE KNO SET SONNO=COALESCE(SONNO,0)+1 RETURNING SONNO"));
+        qint64 number = 0;
+        while (q.isActive() && q.next())
+            number = qMax(number, q.value(0).toLongLong());
+        return number;
+    };
+    qint64 number = take();
     // A database without its counter row starts from the highest stay it holds.
-    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM KNO")).toInt() == 0)
-        m_db.exec(QStringLiteral("INSERT INTO KNO (SONNO) SELECT COALESCE(MAX(KNO),0) FROM RES"));
-    QSqlQuery q
-        = m_db.query(QStringLiteral("UPDATE KNO SET SONNO=COALESCE(SONNO,0)+1 RETURNING SONNO"));
-    qint64 number = 0;
-    while (q.isActive() && q.next())
-        number = qMax(number, q.value(0).toLongLong());
+    if (number == 0 && m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM KNO")).toInt() == 0
+        && m_db.exec(
+            QStringLiteral("INSERT INTO KNO (SONNO) SELECT COALESCE(MAX(KNO),0) FROM RES")))
+        number = take();
     return number;
 }
 

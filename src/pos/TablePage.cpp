@@ -289,3 +289,21 @@ bool TablePage::OpenChosenCheck(TFDM &fdm, qint64 checkId)
     }
     return true;
 }
+
+bool TablePage::StorePositions(const QList<Position> &positions)
+{
+    if (positions.isEmpty())
+        return true;
+    TVelmoraDB &db = m_sdm.DB;
+    if (!db.transaction())
+        return false;
+    for (const Position &p : positions) {
+        if (!db.exec(QStringLiteral("UPDATE MASALAR SET XPOS=?,YPOS=? WHERE MASANO=? AND DEPART=? "
+                                    "AND COALESCE(XPOS,0)=0 AND COALESCE(YPOS,0)=0"),
+                     {p.x, p.y, p.tableNo, m_sdm.departmentCode})) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}

@@ -30,6 +30,14 @@ public:
         bool listed = true; // the table is in MASALAR
     };
 
+    // A table's place on the page, in pixels.
+    struct Position
+    {
+        QString tableNo;
+        int x = 0;
+        int y = 0;
+    };
+
     struct Choice
     {
         enum Kind { Refused, Picker, Open, NoCheck };
@@ -49,6 +57,9 @@ public:
     QList<Tile> RefreshTables(const QString &group = QString());
     // The table groups of the department ("HEPSİ" is the tab before them); empty: no tabs.
     QStringList TableGroups();
+    // Stores the places the page gave to tables of the department without one, in one
+    // transaction; a table another station placed meanwhile keeps its place.
+    bool StorePositions(const QList<Position> &positions);
     // What a tap on a table leads to, for the logged-in waiter.
     Choice ChooseTable(const QString &tableNo);
     // Opens the chosen check in the data module; the current waiter becomes its waiter unless

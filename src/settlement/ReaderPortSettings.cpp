@@ -28,11 +28,14 @@ QString ReaderPortSettings::DevicePath(TFSDM &sdm, const QString &port)
 ReaderPortSettings ReaderPortSettings::FromStation(TFSDM &sdm,
                                                    const QString &section,
                                                    const QString &defaultPort,
-                                                   const QString &defaultSpeed)
+                                                   const QString &defaultSpeed,
+                                                   Scope scope)
 {
     ReaderPortSettings s;
     const auto read = [&](const QString &key, const QString &def) {
-        return sdm.ReadStationSetting(section, key, def).trimmed();
+        return (scope == Scope::Station ? sdm.ReadStationSetting(section, key, def)
+                                        : sdm.ReadSetting(section, key, def))
+            .trimmed();
     };
     const QString speed = read(QStringLiteral("Hız"), defaultSpeed);
     static const QStringList speeds = {QStringLiteral("600"),

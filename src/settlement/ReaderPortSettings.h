@@ -22,10 +22,13 @@ struct ReaderPortSettings
     // The settings of a reader section (`ReadStationSetting`): "Hız", "Veri Biti", "Eşlik",
     // "Port", "Durak Biti", "CDTR", "CRTS", "CTS", "DSR", "CXOnXOff", "CXOnXOffOut". Texts the
     // program does not know leave the value as it was.
+    // Where the section is read: the station's settings or the database-wide ones.
+    enum class Scope { Station, Database };
     static ReaderPortSettings FromStation(TFSDM &sdm,
                                           const QString &section,
                                           const QString &defaultPort,
-                                          const QString &defaultSpeed);
+                                          const QString &defaultSpeed,
+                                          Scope scope = Scope::Station);
     // The device path of a port name ("COM3", "/dev/ttyUSB0").
     static QString DevicePath(TFSDM &sdm, const QString &port);
     // The default device of "COMn": /dev/ttyS(n-1); empty for other names.

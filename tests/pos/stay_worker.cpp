@@ -1,9 +1,10 @@
 // A station that takes stay numbers, for the test of several stations numbering at once.
 //   stay_worker file PATH numbers COUNT
 //   stay_worker server HOST PORT USER DATABASE folio
+//   stay_worker ... room ROOM
 // "numbers": prints COUNT stay numbers, one a line. "folio": prints "ready", waits for a line
 // on its input, makes sure of the house stays of the rooms TPERS1 to TPERS40 and prints
-// "room-number stay-number" for each.
+// "room-number stay-number" for each. "room": the same for the one room, printing its stay.
 
 #include "HotelStays.h"
 #include "ScriptedUserInteraction.h"
@@ -48,6 +49,12 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     std::string line;
     std::getline(std::cin, line);
+    if (args.at(0) == QLatin1String("room")) {
+        std::printf(
+            "%lld\n",
+            static_cast<long long>(stays.EnsureStayOfRoom(QDate(2026, 12, 14), args.value(1))));
+        return 0;
+    }
     // Many house rooms one after the other, so the stations meet on some of them.
     for (int i = 1; i <= 40; ++i)
         std::printf("%d %lld\n",

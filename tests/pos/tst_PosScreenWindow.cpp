@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -217,6 +218,130 @@ private slots:
         // The idle refresh never brings the table page back.
         window.IdleRefresh();
         QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
+    }
+
+    // The table page's own pieces: tables at their stored places (the others get theirs
+    // stored), the department tiles, the popup menu and the department label.
+    void tablePlacesTilesAndPopup_data() { TestStation::addBackendRows(); }
+    void tablePlacesTilesAndPopup()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("POS screen"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(sdm.DB.exec(QStringLiteral(
+            "INSERT INTO DEPART (KODU,ADI,TUR,ISLEMTURU) VALUES ('20','BAR','B',1)")));
+        QVERIFY(sdm.DB.exec(QStringLiteral("UPDATE GARSON SET DEPKODU='10,20' WHERE GKODU='G01'")));
+        QVERIFY(sdm.DB.exec(QStringLiteral(
+            "INSERT INTO MASALAR (DEPART,MASANO,STATU,KISIS) VALUES ('20','B1',0,2)")));
+        QVERIFY(sdm.DB.exec(QStringLiteral(
+            "UPDATE MASALAR SET XPOS=640,YPOS=260 WHERE MASANO='2' AND DEPART='10'")));
+        sdm.WriteSetting(QStringLiteral("Gorunum"),
+                         QStringLiteral("Hizli Dept Degisim Aktif"),
+                         QStringLiteral("1"));
+        sdm.WriteSetting(QStringLiteral("Menu"),
+                         QStringLiteral("Masaları X Y Pos Gore Yerlestir"),
+                         QStringLiteral("1"));
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QApplication::processEvents();
+
+        // Table 2 stands where it was placed; every other table of the department now has a
+        // place of its own, and the next refresh keeps them.
+        QListWidgetItem *two = window.RMasa->item(1);
+        QCOMPARE(two->data(Qt::UserRole).toString(), QStringLiteral("2"));
+        QCOMPARE(window.RMasa->visualItemRect(two).topLeft(), QPoint(640, 260));
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART='10' AND "
+                                            "(COALESCE(XPOS,0)=0 AND COALESCE(YPOS,0)=0)"))
+                     .toInt(),
+                 0);
+        const QVariant firstX = sdm.DB.scalar(
+            QStringLiteral("SELECT XPOS FROM MASALAR WHERE MASANO='1' AND DEPART='10'"));
+        window.RefreshTables();
+        QCOMPARE(window.RMasa->visualItemRect(window.RMasa->item(1)).topLeft(), QPoint(640, 260));
+        QCOMPARE(sdm.DB.scalar(
+                     QStringLiteral("SELECT XPOS FROM MASALAR WHERE MASANO='1' AND DEPART='10'")),
+                 firstX);
+
+        // The label of the department names the station's printer user.
+        auto *dept = window.LDept;
+        QTest::mouseClick(dept, Qt::LeftButton);
+        QVERIFY2(st.ui.messageTexts().contains(QStringLiteral("Adisyon Printerin Adi : ")
+                                               + sdm.systemUser),
+                 qPrintable(st.ui.messageTexts().join(u'|')));
+
+        // The department tiles: the waiter's two departments, the current one pressed.
+        QVERIFY(window.dbcDepart->isVisible());
+        auto *bar = window.dbcDepart->findChild<QPushButton *>(QStringLiteral("Dept_20"));
+        auto *restaurant = window.dbcDepart->findChild<QPushButton *>(QStringLiteral("Dept_10"));
+        QVERIFY(bar && restaurant);
+        QCOMPARE(bar->text(), QStringLiteral("BAR"));
+        QVERIFY(restaurant->isChecked() && !bar->isChecked());
+        QVERIFY(bar->height() >= 60);
+        QApplication::processEvents();
+        Screenshot(window, QStringLiteral("FMain-Masa-Yerlesim"));
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QCOMPARE(sdm.departmentCode, QStringLiteral("20"));
+        QCOMPARE(window.LDept->text(), QStringLiteral("BAR"));
+        QCOMPARE(window.RMasa->count(), 1);
+        QCOMPARE(window.RMasa->item(0)->data(Qt::UserRole).toString(), QStringLiteral("B1"));
+        bar = window.dbcDepart->findChild<QPushButton *>(QStringLiteral("Dept_20"));
+        QVERIFY(bar && bar->isChecked());
+        QTest::mouseClick(window.dbcDepart->findChild<QPushButton *>(QStringLiteral("Dept_10")),
+                          Qt::LeftButton);
+        QCOMPARE(sdm.departmentCode, QStringLiteral("10"));
+
+        // The popup menu of table 3: its orders entry opens the check like a tap; naming the
+        // table is not on this screen yet.
+        QListWidgetItem *three = window.RMasa->item(2);
+        bool renameOff = false;
+        QTimer::singleShot(100, [&renameOff] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            auto *orders = menu->findChild<QAction *>(QStringLiteral("MnYeniSiparis"));
+            auto *rename = menu->findChild<QAction *>(QStringLiteral("MnMasaIsim"));
+            QVERIFY(orders && rename);
+            renameOff = !rename->isEnabled();
+            QVERIFY(menu->actionGeometry(orders).height() >= 48);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(orders).center());
+        });
+        window.RMasaPopup(window.RMasa->visualItemRect(three).center());
+        QVERIFY(renameOff);
+        QVERIFY(window.FDM->CheckLoaded());
+        QCOMPARE(window.LMasaNo->text(), QStringLiteral("3"));
+        QVERIFY(st.ui.unexpected.isEmpty());
+    }
+
+    // With the system menu behind a right, a waiter group without it finds the entries off.
+    void systemMenuBehindARight()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startPrepared(QStringLiteral("POS screen"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        sdm.WriteSetting(QStringLiteral("Guvenlik"),
+                         QStringLiteral("Sistem Menusune Giris Sifreli"),
+                         QStringLiteral("1"));
+        QVERIFY(
+            sdm.DB.exec(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID,ISLEMADI,YETKIVAR) "
+                                       "VALUES (2,'SISTEM MENUSU',0)")));
+        TFMain window(sdm, nullptr);
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        auto *system = window.findChild<QMenu *>(QStringLiteral("MnSistem"));
+        auto *cardTools = window.findChild<QMenu *>(QStringLiteral("MnHaefele"));
+        QVERIFY(system && cardTools);
+        st.ui.answer(QVariant()); // nobody authorises it
+        emit system->aboutToShow();
+        QVERIFY(!cardTools->menuAction()->isEnabled());
+        QVERIFY(window.MnExit->isEnabled());
+        QVERIFY(sdm.DB.exec(QStringLiteral("UPDATE GARSONGRUPYETKI SET YETKIVAR=1 WHERE "
+                                           "ISLEMADI='SISTEM MENUSU'")));
+        emit system->aboutToShow();
+        QVERIFY(cardTools->menuAction()->isEnabled());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "PosFixture.h"
 
+#include "HotelStays.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -84,6 +86,42 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ODANO) FROM RES")).toInt(), 40);
         QCOMPARE(db->scalar(QStringLiteral("SELECT MAX(KNO) FROM RES")).toInt(), 47);
         QCOMPARE(db->scalar(QStringLiteral("SELECT SONNO FROM KNO")).toInt(), 47);
+    }
+
+    // The moment the stations meet: station A has made the room's stay but not committed it
+    // when station B looks for it. B finds none, waits for the counter A holds, and then must
+    // take A's stay rather than make a second one.
+    void secondStationTakesTheStayMadeMeanwhile_data() { TestStation::addBackendRows(); }
+    void secondStationTakesTheStayMadeMeanwhile()
+    {
+        VELMORA_BACKEND(backend);
+        PosFixture f(backend);
+        f.exec(QStringLiteral("INSERT INTO KNO (SONNO) VALUES (7)"));
+        const QStringList connection = TestStation::workerConnectionArgs(f.st.params());
+        TFSDM &sdm = *f.st.sdm;
+        HotelStays stays(sdm.DB, sdm.settings);
+        QVERIFY(sdm.DB.transaction());
+        const qint64 made = stays.EnsureStayOfRoom(QDate(2026, 12, 14), QStringLiteral("TPERS1"));
+        QCOMPARE(made, qint64(8));
+
+        auto workers = start(connection, {QStringLiteral("room"), QStringLiteral("TPERS1")}, 1);
+        QProcess &b = *workers.front();
+        QVERIFY(b.waitForStarted(30000));
+        while (!b.canReadLine())
+            QVERIFY2(b.waitForReadyRead(30000), b.readAllStandardError().constData());
+        QCOMPARE(b.readLine().trimmed(), QByteArray("ready"));
+        b.write("go\n");
+        // B has looked and now waits for the counter.
+        QVERIFY2(!b.waitForFinished(1500), b.readAll().constData());
+        QVERIFY(sdm.DB.commit());
+        QVERIFY(b.waitForFinished(60000));
+        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+        QCOMPARE(b.readAllStandardOutput().trimmed(), QByteArray("8"));
+        QCOMPARE(
+            sdm.DB.scalar(QStringLiteral("SELECT COUNT(*) FROM RES WHERE ODANO='TPERS1'")).toInt(),
+            1);
+        // The number B took went back with its work.
+        QCOMPARE(sdm.DB.scalar(QStringLiteral("SELECT SONNO FROM KNO")).toInt(), 8);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 PosLogin::PosLogin(TFSDM &sdm)
@@ -172,6 +173,38 @@ bool PosLogin::ShowsMainMenu(const QString &waiterLevel)
     return waiterLevel.compare(QStringLiteral("5")) > 0;
 }
 
+void PosLogin::EnterDepartment(const Department &department)
+{
+    m_sdm.departmentHappyHour = m_sdm.ReadHappyHourInDepartment(department.code) ? 1 : 0;
+    m_sdm.departmentCode = department.code;
+    m_sdm.departmentName = department.name;
+}
+
+QList<PosLogin::Department> PosLogin::WaiterDepartments()
+{
+    ReadStationDepartments();
+    Waiter waiter;
+    QSqlQuery q = m_sdm.DB.query(QStringLiteral("SELECT DEPKODU FROM GARSON WHERE GKODU=?"),
+                                 {m_sdm.waiterCode});
+    if (m_sdm.waiterCode.isEmpty() || !q.isActive() || !q.next())
+        return {};
+    waiter.departments = q.value(0).toString();
+    q.finish();
+    return AllowedDepartments(waiter);
+}
+
+bool PosLogin::SwitchDepartment(const QString &departmentCode)
+{
+    for (const Department &d : WaiterDepartments()) {
+        if (d.code.compare(departmentCode, Qt::CaseInsensitive) == 0) {
+            EnterDepartment(d);
+            m_sdm.ShowLoginStatus();
+            return true;
+        }
+    }
+    return false;
+}
+
 QString PosLogin::defaultCodeSetting()
 {
     return m_sdm.ReadSetting(defaultPasswordSection, defaultPasswordKey, defaultPasswordValue);
@@ -236,15 +269,12 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
         result.clearCard = true;
         return result;
     }
-    QString departmentName;
-    bool allowed = false;
-    for (const Department &d : AllowedDepartments(waiter)) {
-        if (d.code.compare(departmentCode, Qt::CaseInsensitive) == 0) {
-            allowed = true;
-            departmentName = d.name;
-        }
-    }
-    if (!allowed) {
+    const QList<Department> allowed = AllowedDepartments(waiter);
+    const auto department
+        = std::find_if(allowed.begin(), allowed.end(), [&departmentCode](const Department &d) {
+              return d.code.compare(departmentCode, Qt::CaseInsensitive) == 0;
+          });
+    if (department == allowed.end()) {
         result.message = m_sdm.Translate(QStringLiteral("Bu terminalde geçersiz departman..."));
         result.clearCard = true;
         result.focusDepartment = true;
@@ -258,9 +288,7 @@ PosLogin::ConfirmResult PosLogin::Confirm(const QString &departmentCode, const Q
         return result;
     }
 
-    m_sdm.departmentHappyHour = m_sdm.ReadHappyHourInDepartment(departmentCode) ? 1 : 0;
-    m_sdm.departmentCode = departmentCode;
-    m_sdm.departmentName = departmentName;
+    EnterDepartment(*department);
     m_sdm.waiterCode = waiter.code;
     m_sdm.waiterGroupId = waiter.groupId;
     m_sdm.waiterName = waiter.name;

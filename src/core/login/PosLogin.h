@@ -71,6 +71,12 @@ public:
     QList<Department> StationDepartments();
     // The departments this waiter may use on this station.
     QList<Department> AllowedDepartments(const Waiter &waiter);
+    // The departments the logged-in waiter may use on this station (the quick department tiles
+    // of the table page).
+    QList<Department> WaiterDepartments();
+    // The logged-in waiter moves to another of his departments without a new card. False, and
+    // nothing changed, for a department he may not use here.
+    bool SwitchDepartment(const QString &departmentCode);
     // Inserts the standard waiter when GARSON is empty; its code comes from a setting.
     void EnsureDefaultWaiter();
     bool FindWaiter(const QString &card, Waiter *waiter);
@@ -84,6 +90,7 @@ public:
 
 private:
     void ReadStationDepartments();
+    void EnterDepartment(const Department &department);
     bool AskNewDefaultCode(const Waiter &waiter);
     // The code the standard waiter is given, from its setting.
     QString defaultCodeSetting();

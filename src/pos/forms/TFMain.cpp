@@ -4,6 +4,8 @@
 #include "CompanyDatabase.h"
 #include "FormOpener.h"
 #include "HotelStays.h"
+#include "KeyCardEncoder.h"
+#include "PosLogin.h"
 #include "QtUserInteraction.h"
 #include "SqlDialect.h"
 #include "SqlText.h"
@@ -26,10 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -192,12 +196,43 @@ void TFMain::buildMainMenu()
                                    QStringLiteral("Açık Adisyonlar"),
                                    QStringLiteral("XRaporu (Eski)")})
         posMenu->addAction(sdm.Translate(caption))->setEnabled(false);
+    // Entries whose screens are there; the others stay disabled until they are.
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
-    cardTools->setEnabled(false);
+    // The key-card encoder answers within its time-out or the tool says it did not.
+    const auto encoderTool = [this, cardTools](const char *name,
+                                               const QString &caption,
+                                               QStringList (KeyCardEncoder::*tool)()) {
+        QAction *a = cardTools->addAction(m_sdm.Translate(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, tool] {
+            KeyCardEncoder encoder(m_sdm);
+            m_sdm.ui.setBusy(true);
+            const QStringList lines = (encoder.*tool)();
+            m_sdm.ui.setBusy(false);
+            m_sdm.ShowInfo(lines.join(u'\n'));
+        });
+    };
+    encoderTool(
+        "MnAyarlariGoster", QStringLiteral("Ayarları Göster"), &KeyCardEncoder::ShowSettings);
+    encoderTool("MnAyarla", QStringLiteral("Ayarla"), &KeyCardEncoder::Configure);
+    encoderTool("MnKartOku", QStringLiteral("Kart Oku"), &KeyCardEncoder::ReadCard);
+    // With the system menu behind a right, its entries open only for a waiter group that holds
+    // it (or after another waiter's authorisation).
+    connect(posMenu, &QMenu::aboutToShow, this, [this, posMenu] {
+        const bool gated = m_sdm.ReadSetting(QStringLiteral("Guvenlik"),
+                                             QStringLiteral("Sistem Menusune Giris Sifreli"),
+                                             QStringLiteral("0"))
+                           == QLatin1String("1");
+        const bool open = !gated || m_sdm.OperationAllowed(QStringLiteral("SISTEM MENUSU"));
+        for (QAction *a : posMenu->actions())
+            a->setEnabled((open || a == MnExit) && a->property("available").toBool());
+    });
     posMenu->addSeparator();
     MnExit = posMenu->addAction(sdm.Translate(QStringLiteral("Exit")));
     MnExit->setObjectName(QStringLiteral("MnExit"));
+    cardTools->menuAction()->setProperty("available", true);
+    MnExit->setProperty("available", true);
     connect(MnExit, &QAction::triggered, this, &TFMain::MnExitClick);
 }
 
@@ -343,6 +378,47 @@ protected:
 private:
     QListWidget *m_list;
     std::function<void()> m_onEmpty;
+};
+
+// The table list, whose tiles can stand at the places stored for them.
+class TableList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    // Placed tiles need a list whose items may stand anywhere; the tiles are still not dragged.
+    void allowPlaces(bool on)
+    {
+        setMovement(on ? QListView::Free : QListView::Static);
+        setResizeMode(on ? QListView::Fixed : QListView::Adjust);
+        setDragEnabled(false);
+    }
+    void place(QListWidgetItem *item, const QPoint &at)
+    {
+        setPositionForIndex(at, indexFromItem(item));
+    }
+};
+
+// Clicks on a label, which QLabel does not report.
+class LabelClicks : public QObject
+{
+public:
+    LabelClicks(QLabel *label, std::function<void()> onClick)
+        : QObject(label)
+        , m_onClick(std::move(onClick))
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_onClick();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
 };
 
 void clearGrid(QWidget *host)
@@ -566,6 +642,11 @@ QWidget *TFMain::buildCheckHalf()
         if (m_sdm.DB.isOpen() && !m_sdm.departmentCode.isEmpty())
             SetupDepartment();
     });
+    // The name under which this station's own check printer is looked up.
+    new LabelClicks(LDept, [this] {
+        m_sdm.ShowInfo(m_sdm.Translate(QStringLiteral("Adisyon Printerin Adi : "))
+                       + m_sdm.systemUser);
+    });
     for (QWidget *w : std::initializer_list<QWidget *>{
              LGarson, LGarsonAdi, LKasiyer, LKasiyerAdi, LDept, LBLHHour, PocketPic})
         status->addWidget(w);
@@ -589,7 +670,7 @@ QWidget *TFMain::buildTablePage()
     tbMasaGrup->setVisible(false);
     connect(tbMasaGrup, &QTabBar::currentChanged, this, [this] { RefreshTables(); });
     v->addWidget(tbMasaGrup);
-    RMasa = new QListWidget(TSMasa);
+    RMasa = new TableList(TSMasa);
     RMasa->setObjectName(QStringLiteral("RMasa"));
     RMasa->setViewMode(QListView::IconMode);
     RMasa->setIconSize(QSize(56, 56));
@@ -603,10 +684,15 @@ QWidget *TFMain::buildTablePage()
     connect(RMasa, &QListWidget::itemClicked, this, &TFMain::RMasaClick);
     RMasa->viewport()->installEventFilter(
         new EmptyAreaClicks(RMasa, [this] { RMasaEmptyClick(); }));
+    // The table's popup menu: a long press or a right click on a table.
+    RMasa->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RMasa, &QWidget::customContextMenuRequested, this, &TFMain::RMasaPopup);
     v->addWidget(RMasa, 1);
+    // Quick department change: a tile per department of the waiter, five to a row.
     dbcDepart = new QWidget(TSMasa);
     dbcDepart->setObjectName(QStringLiteral("dbcDepart"));
-    new QHBoxLayout(dbcDepart);
+    auto *tiles = new QGridLayout(dbcDepart);
+    tiles->setContentsMargins(0, 0, 0, 0);
     dbcDepart->setVisible(false);
     v->addWidget(dbcDepart);
     return TSMasa;
@@ -814,7 +900,12 @@ void TFMain::startScreen()
     m_sdm.WriteSetting(QStringLiteral("Adisyon"),
                        QStringLiteral("Z Raporu Alındığında Gün Bitmesede Tarihi Ilerlet"),
                        QStringLiteral("0"));
-    dbcDepart->setVisible(false);
+    m_quickDepartments = flag(
+        QStringLiteral("Gorunum"), QStringLiteral("Hizli Dept Degisim Aktif"), QStringLiteral("0"));
+    m_tablePositions = flag(QStringLiteral("Menu"),
+                            QStringLiteral("Masaları X Y Pos Gore Yerlestir"),
+                            QStringLiteral("0"));
+    static_cast<TableList *>(RMasa)->allowPlaces(m_tablePositions);
     tbcAra->setVisible(flag(
         QStringLiteral("Gorunum"), QStringLiteral("Urun Harf Ile Arama"), QStringLiteral("1")));
     TabKisi->setVisible(flag(
@@ -942,6 +1033,7 @@ void TFMain::SetupDepartment()
         }
     }
     tbMasaGrup->setVisible(!groups.isEmpty());
+    showDepartmentTiles();
     m_groupFirst = 0;
     m_group.clear();
     showGroups();
@@ -983,6 +1075,82 @@ void TFMain::RefreshTables()
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
         if (t.tableNo == current)
             RMasa->setCurrentItem(item);
+    }
+    if (m_tablePositions)
+        placeTables(tiles);
+}
+
+void TFMain::placeTables(const QList<TablePage::Tile> &tiles)
+{
+    // Tables with a stored position stand there; the others keep the place the list gives
+    // them, which is stored so they stay there from now on.
+    RMasa->doItemsLayout();
+    QList<TablePage::Position> automatic;
+    for (int i = 0; i < tiles.size() && i < RMasa->count(); ++i) {
+        const TablePage::Tile &t = tiles.at(i);
+        QListWidgetItem *item = RMasa->item(i);
+        if (t.x != 0 || t.y != 0) {
+            static_cast<TableList *>(RMasa)->place(item, QPoint(t.x, t.y));
+        } else if (t.listed) {
+            const QPoint at = RMasa->visualItemRect(item).topLeft()
+                              + QPoint(RMasa->horizontalScrollBar()->value(),
+                                       RMasa->verticalScrollBar()->value());
+            automatic << TablePage::Position{t.tableNo, qMax(1, at.x()), qMax(1, at.y())};
+        }
+    }
+    m_tables->StorePositions(automatic);
+}
+
+void TFMain::showDepartmentTiles()
+{
+    clearGrid(dbcDepart);
+    dbcDepart->setVisible(m_quickDepartments && FDM->tposMode);
+    if (!dbcDepart->isVisible())
+        return;
+    auto *grid = static_cast<QGridLayout *>(dbcDepart->layout());
+    int n = 0;
+    for (const PosLogin::Department &d : PosLogin(m_sdm).WaiterDepartments()) {
+        QPushButton *b = touchButton(QStringLiteral("Dept_") + d.code, d.name, dbcDepart);
+        b->setCheckable(true);
+        b->setChecked(d.code.compare(m_sdm.departmentCode, Qt::CaseInsensitive) == 0);
+        connect(
+            b, &QPushButton::clicked, this, [this, code = d.code] { DepartmentTileClick(code); });
+        grid->addWidget(b, n / 5, n % 5);
+        ++n;
+    }
+}
+
+void TFMain::DepartmentTileClick(const QString &departmentCode)
+{
+    // The waiter's new lines are saved first; a refused save keeps them and the department.
+    if (!m_rules->SaveAndUnload()) {
+        checkChanged();
+        return;
+    }
+    checkChanged();
+    if (PosLogin(m_sdm).SwitchDepartment(departmentCode))
+        SetupDepartment();
+    else
+        showDepartmentTiles();
+}
+
+void TFMain::RMasaPopup(const QPoint &at)
+{
+    QListWidgetItem *item = RMasa->itemAt(at);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PMMasa"));
+    QAction *orders = menu.addAction(m_sdm.Translate(QStringLiteral("Yeni Siparişleri  Gir")));
+    orders->setObjectName(QStringLiteral("MnYeniSiparis"));
+    orders->setEnabled(item != nullptr);
+    // Naming a table belongs to the table operations, which are not on this screen yet.
+    QAction *rename
+        = menu.addAction(m_sdm.Translate(QStringLiteral("Masaya Isim / Adisyon No Yaz")));
+    rename->setObjectName(QStringLiteral("MnMasaIsim"));
+    rename->setEnabled(false);
+    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 4px 24px; }"));
+    if (menu.exec(RMasa->viewport()->mapToGlobal(at)) == orders && item) {
+        RMasa->setCurrentItem(item);
+        RMasaClick(item);
     }
 }
 

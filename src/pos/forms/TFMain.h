@@ -169,6 +169,8 @@ public:
     void GroupClick(const QString &groupCode);
     void LetterTabChanged(int index);
     void IdleRefresh();
+    void DepartmentTileClick(const QString &departmentCode);
+    void RMasaPopup(const QPoint &at);
 
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
@@ -189,6 +191,8 @@ private:
     void showGroups();
     void showWaiters();
     void pickSplitCheck(const TablePage::Choice &choice);
+    void placeTables(const QList<TablePage::Tile> &tiles);
+    void showDepartmentTiles();
     void applyEnglishCaptions();
     QPushButton *touchButton(const QString &name, const QString &caption, QWidget *parent);
 
@@ -212,4 +216,6 @@ private:
     int m_groupColumns = 5, m_groupRows = 5, m_productColumns = 5, m_productRows = 5;
     int m_groupStep = 30, m_productStep = 30;
     bool m_started = false;
+    bool m_quickDepartments = false; // department tiles on the table page
+    bool m_tablePositions = false;   // tables stand at their stored positions
 };

@@ -144,6 +144,23 @@ private slots:
             = login.Confirm(QStringLiteral("99"), QStringLiteral("1111"));
         QVERIFY(!refused.accepted);
         QCOMPARE(refused.message, QStringLiteral("Bu terminalde geçersiz departman..."));
+
+        // Logged in, the waiter's department tiles offer the same departments; a tap on one of
+        // them changes the department, one he may not use here changes nothing.
+        QVERIFY(login.Confirm(offered.first(), QStringLiteral("1111")).accepted);
+        QStringList tiles;
+        for (const PosLogin::Department &d : login.WaiterDepartments())
+            tiles << d.code;
+        QCOMPARE(tiles, offered);
+        QVERIFY(!login.SwitchDepartment(QStringLiteral("99")));
+        if (!offered.contains(QStringLiteral("1")))
+            QVERIFY(!login.SwitchDepartment(QStringLiteral("1")));
+        QCOMPARE(sdm.departmentCode, offered.first());
+        QVERIFY(login.SwitchDepartment(offered.last()));
+        QCOMPARE(sdm.departmentCode, offered.last());
+        QCOMPARE(sdm.departmentName,
+                 QStringList({"BAR", "RESTORAN", "TERAS"})
+                     .at(QStringList({"20", "10", "1"}).indexOf(offered.last())));
     }
 
     void valuesOfTheRun_data()
