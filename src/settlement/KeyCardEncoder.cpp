@@ -168,6 +168,10 @@ QStringList KeyCardEncoder::ReadCard()
     if (!open(port, &lines))
         return lines;
     QString text = QString::fromLatin1(exchange(port, QByteArrayLiteral("?\r"), 25));
+    if (m_silent) {
+        silenceLine(&lines);
+        return lines;
+    }
     text.chop(2);
     // Characters 2 to 11 are the key code.
     const QString code = text.mid(1, 10);

@@ -205,6 +205,8 @@ private slots:
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(lines.value(0), QStringLiteral("Mod No Okunamadı!"));
         QCOMPARE(lines.value(1), QStringLiteral("Kart kodlayıcıdan cevap gelmedi: ") + m_port);
+        QCOMPARE(encoder.ReadCard(),
+                 QStringList{QStringLiteral("Kart kodlayıcıdan cevap gelmedi: ") + m_port});
     }
 
     void missingPortIsReported()

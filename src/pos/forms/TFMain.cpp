@@ -58,7 +58,9 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     // Tabs are tapped like buttons.
     setStyleSheet(QStringLiteral("QTabBar#tbMasaGrup::tab, QTabBar#TCUrunTur::tab, "
                                  "QTabBar#tbcAra::tab, QTabBar#TabKisi::tab "
-                                 "{ min-height: 56px; min-width: 40px; padding: 2px 8px; }"));
+                                 "{ min-height: 56px; min-width: 40px; padding: 2px 8px; } "
+                                 "#dbcDepart QPushButton:checked { background: #1e88e5; "
+                                 "color: white; font-weight: bold; }"));
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("PanelMain"));
