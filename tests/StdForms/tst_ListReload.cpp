@@ -432,6 +432,61 @@ private slots:
         QCOMPARE(codes(depolar), (QStringList{"D1", "D3", "D4"}));
         depolar->close();
     }
+
+    // A list limited to the user's branches shows none of another branch's rows, also when its
+    // own filter or the grid filter joins two tests with OR.
+    void orFilterStaysInTheUsersBranches_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("otherBranchRow");
+        QTest::addColumn<QString>("ownBranchRow");
+        for (const char *b : {"sqlite", "postgres"}) {
+            // Branch ids, branch codes, comma-framed code lists.
+            QTest::addRow("%s FSatis", b) << QString::fromLatin1(b) << QStringLiteral("FSatis")
+                                          << QStringLiteral("S2") << QStringLiteral("S1");
+            QTest::addRow("%s FSatis2", b) << QString::fromLatin1(b) << QStringLiteral("FSatis2")
+                                           << QStringLiteral("S2") << QStringLiteral("S1");
+            QTest::addRow("%s FDepolar", b) << QString::fromLatin1(b) << QStringLiteral("FDepolar")
+                                            << QStringLiteral("D5") << QStringLiteral("D1");
+        }
+    }
+    void orFilterStaysInTheUsersBranches()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(QString, form);
+        QFETCH(QString, otherBranchRow);
+        QFETCH(QString, ownBranchRow);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        QVERIFY(createBranchTables(sdm));
+        sdm.allowedBranches = QStringLiteral("A");
+        // The row of branch B is named first: an OR that escaped its brackets would take it
+        // past the branch test.
+        const QString either = QStringLiteral("KODU=") + QuotedSql(otherBranchRow)
+                               + QStringLiteral(" OR KODU=") + QuotedSql(ownBranchRow);
+        QVERIFY(exec(sdm.DB,
+                     QStringLiteral("UPDATE FORMLAR SET EFILTER=") + QuotedSql(either)
+                         + QStringLiteral(" WHERE FORMADI=") + QuotedSql(form)));
+        FormOpener opener(sdm);
+        StandardForms::RegisterAll(opener.registry);
+        TFStdDev *f = open(opener, form);
+        QVERIFY(f);
+        QCOMPARE(codes(f), QStringList{ownBranchRow});
+
+        // The same through the grid filter, on a list without a filter of its own.
+        f->tDBG->eFilter.clear();
+        GridFilter filter;
+        filter.orJoin = true;
+        for (const QString &code : {otherBranchRow, ownBranchRow})
+            filter.criteria << GridFilter::Criterion{
+                QStringLiteral("KODU"), ColumnKind::Text, GridFilter::Operator::Equal, code, {}};
+        f->SetGridFilter(filter);
+        QCOMPARE(codes(f), QStringList{ownBranchRow});
+        QVERIFY(st.ui.messages.isEmpty());
+        f->close();
+    }
 };
 
 QTEST_MAIN(TestListReload)

@@ -276,6 +276,7 @@ private slots:
     void openInMode_data()
     {
         QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("condition"); // the definition's own
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<int>("page");
@@ -289,8 +290,9 @@ private slots:
                   insert = int(TDDSet::DataSetState::Insert);
         for (const char *b : {"sqlite", "postgres"}) {
             const QString n = QString::fromLatin1(b);
-            auto row = [&n](const char *name) -> QTestData & {
-                return QTest::newRow(qPrintable(n + u' ' + QString::fromLatin1(name))) << n;
+            auto row = [&n](const char *name, const char *condition = "TUTAR>2") -> QTestData & {
+                return QTest::newRow(qPrintable(n + u' ' + QString::fromLatin1(name)))
+                       << n << QString::fromLatin1(condition);
             };
             // The definition's own condition keeps K1 (TUTAR 1.5) out; its limit is 3 rows.
             // mode, filter, page, state, rows, told
@@ -305,11 +307,21 @@ private slots:
             row("detail") << 2 << "" << detail << browse << QStringList{"K2", "K3", "K4"} << false;
             row("detail by a negative mode")
                 << -2 << "KODU='K4'" << detail << browse << QStringList{"K4"} << false;
+            // The caller's filter narrows a condition made of two tests joined with OR as a
+            // whole: the record asked for, or a new one, never another row of the condition.
+            const char *either = "KODU='K2' OR KODU='K3'";
+            row("record in a condition with OR", either)
+                << 1 << "KODU='K3'" << record << edit << QStringList{"K3"} << false;
+            row("record outside a condition with OR is a new one", either)
+                << 1 << "KODU='K4'" << record << insert << QStringList() << true;
+            row("list narrowed inside a condition with OR", either)
+                << 0 << "KODU<>'K2'" << list << browse << QStringList{"K3"} << false;
         }
     }
     void openInMode()
     {
         VELMORA_BACKEND(backend);
+        QFETCH(QString, condition);
         QFETCH(int, mode);
         QFETCH(QString, filter);
         QFETCH(int, page);
@@ -321,8 +333,8 @@ private slots:
         TFSDM &sdm = *st.sdm;
         QVERIFY(createKisi(sdm));
         QVERIFY(exec(sdm.DB,
-                     QStringLiteral("UPDATE FORMLAR SET EFILTER='TUTAR>2' WHERE "
-                                    "FORMADI='FKisi'")));
+                     QStringLiteral("UPDATE FORMLAR SET EFILTER=") + QuotedSql(condition)
+                         + QStringLiteral(" WHERE FORMADI='FKisi'")));
         TFStdDev form(sdm);
         form.setObjectName(QStringLiteral("FKisi"));
         form.OpenInMode(mode, filter);

@@ -2,6 +2,7 @@
 #include "ProductCardRules.h"
 #include "TDDSet.h"
 
+#include <QSqlRecord>
 #include <QtTest>
 
 class tst_TFDM : public QObject
@@ -114,6 +115,215 @@ private slots:
         QCOMPARE(f.cell(QStringLiteral("SELECT SUM(TUTAR) FROM ADSSATIR WHERE FISCOUNTER=?"), {id})
                      .toDouble(),
                  50.0);
+    }
+
+    // Every amount of the totals is kept to the kuruş, and the total is made of the kept
+    // parts, so the figures printed on a check add up. Lines are "quantity x price", with
+    // "@ line discount %" where they have one.
+    void totalsAreKeptToTheKurus_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<double>("discountRate");
+        QTest::addColumn<double>("serviceRate");
+        QTest::addColumn<double>("gross");
+        QTest::addColumn<double>("lineDiscount");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("service");
+        QTest::addColumn<double>("total");
+        for (const char *b : {"sqlite", "postgres"}) {
+            auto row = [b](const char *name,
+                           const char *lines,
+                           double discountRate,
+                           double serviceRate,
+                           QList<double> expected) {
+                QTest::addRow("%s-%s", b, name)
+                    << QString::fromLatin1(b) << QString::fromLatin1(lines) << discountRate
+                    << serviceRate << expected.at(0) << expected.at(1) << expected.at(2)
+                    << expected.at(3) << expected.at(4);
+            };
+            // 0.333 of discount is 0.33; the service is 10 % of 9.67.
+            row("discount and service", "1x10.00", 3.33, 10, {10.0, 0.0, 0.33, 0.97, 10.64});
+            // 1.5075 of line discount, 0.854 of service.
+            row("line discount", "3x3.35@15", 0, 10, {10.05, 1.51, 0.0, 0.85, 9.39});
+            // Line discounts 1.0375 and 0.3995; 1.11375 of discount; 1.6488 of service.
+            row("both discounts",
+                "2x4.15@12.5, 1x7.99@5",
+                7.5,
+                12,
+                {16.29, 1.44, 1.11, 1.65, 15.39});
+            row("service only", "3x2.45", 0, 12.5, {7.35, 0.0, 0.0, 0.92, 8.27});
+            // A void line nets its sale: 0.8325 of discount, 0.3776 of service.
+            row("void line", "2x5.55, -1x5.55", 15, 8, {5.55, 0.0, 0.83, 0.38, 5.10});
+            // A fraction of a portion: 13.05 + 2.35; 1.86625 of discount, 0.9795 of service.
+            row("half portions",
+                "1.5x8.70, 1x2.35@20",
+                12.5,
+                7.5,
+                {15.40, 0.47, 1.87, 0.98, 14.04});
+        }
+    }
+    void totalsAreKeptToTheKurus()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(QString, lines);
+        QFETCH(double, discountRate);
+        QFETCH(double, serviceRate);
+        QFETCH(double, gross);
+        QFETCH(double, lineDiscount);
+        QFETCH(double, discount);
+        QFETCH(double, service);
+        QFETCH(double, total);
+        PosFixture f(backend);
+        TFDM &fdm = *f.fdm;
+        QVERIFY(fdm.NewCheck(QStringLiteral("21")));
+        for (const QString &line : lines.split(u',')) {
+            const QStringList parts = line.trimmed().split(u'@');
+            const QStringList amount = parts.at(0).split(u'x');
+            const int row = fdm.AddLine(1, amount.at(0).toDouble());
+            QVERIFY(row >= 0);
+            QVERIFY(fdm.SetLine(row, QStringLiteral("BIRIMFIYAT"), amount.at(1).toDouble()));
+            if (parts.size() > 1)
+                QVERIFY(fdm.SetLine(row, QStringLiteral("INDORAN"), parts.at(1).toDouble() / 100));
+        }
+        QVERIFY(fdm.SetHeader(QStringLiteral("INDORAN"), discountRate));
+        QVERIFY(fdm.SetHeader(QStringLiteral("SERVISORAN"), serviceRate));
+        const QStringList fields{QStringLiteral("STOPLAM"),
+                                 QStringLiteral("INDTOPLAM"),
+                                 QStringLiteral("INDTUTAR"),
+                                 QStringLiteral("SERVISTUTAR"),
+                                 QStringLiteral("TOPLAM")};
+        const QList<double> expected{gross, lineDiscount, discount, service, total};
+        auto compareHeader = [&]() {
+            for (int i = 0; i < fields.size(); ++i)
+                QCOMPARE(fdm.Header(fields.at(i)).toDouble(), expected.at(i));
+        };
+        compareHeader();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(fdm.SaveCheck());
+
+        // What the database keeps is the same to the kuruş.
+        auto db = f.st.openDirect();
+        QSqlQuery q = db->query(QStringLiteral("SELECT ") + fields.join(u',')
+                                    + QStringLiteral(" FROM ADISYON WHERE FISCOUNTER=?"),
+                                {fdm.CheckId()});
+        QVERIFY(q.next());
+        for (int i = 0; i < fields.size(); ++i)
+            QCOMPARE(q.value(i).toDouble(), expected.at(i));
+
+        // Reopened and added up again, the check keeps its figures.
+        QVERIFY(fdm.OpenCheck(QStringLiteral("21")));
+        fdm.RecalculateTotals();
+        compareHeader();
+    }
+
+    // A save the database refuses half-way (here at the third new line) writes nothing: the
+    // database stays as it was, and the check stays loaded with every change, so that it can
+    // be saved again once the cause is gone.
+    void aRefusedLineLeavesTheDatabaseAsItWas_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("savedBefore");
+        for (const char *b : {"sqlite", "postgres"}) {
+            QTest::addRow("%s-new check", b) << QString::fromLatin1(b) << false;
+            QTest::addRow("%s-saved check", b) << QString::fromLatin1(b) << true;
+        }
+    }
+    void aRefusedLineLeavesTheDatabaseAsItWas()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(bool, savedBefore);
+        PosFixture f(backend);
+        TFDM &fdm = *f.fdm;
+        QVERIFY(fdm.NewCheck(QStringLiteral("22")));
+        const qint64 id = fdm.CheckId();
+        if (savedBefore) {
+            fdm.AddLine(1, 2);
+            fdm.AddLine(2);
+            fdm.RecalculateTotals();
+            QVERIFY(fdm.SaveCheck());
+            QVERIFY(fdm.OpenCheck(QString(), id));
+            // A changed and a deleted line besides the new ones.
+            QVERIFY(fdm.SetLine(0, QStringLiteral("ADET"), 3));
+            QVERIFY(fdm.DeleteLine(1));
+        }
+        // The database refuses a line of 7.
+        if (backend == TestStation::Backend::Sqlite) {
+            f.exec(QStringLiteral("CREATE TRIGGER REFUSE_SEVEN BEFORE INSERT ON ADSSATIR "
+                                  "WHEN NEW.ADET = 7 BEGIN SELECT RAISE(ABORT, 'yedi olmaz'); "
+                                  "END"));
+        } else {
+            f.exec(QStringLiteral("CREATE FUNCTION REFUSE_SEVEN() RETURNS trigger AS $$ BEGIN "
+                                  "IF NEW.ADET = 7 THEN RAISE EXCEPTION 'yedi olmaz'; END IF; "
+                                  "RETURN NEW; END $$ LANGUAGE plpgsql"));
+            f.exec(QStringLiteral("CREATE TRIGGER REFUSE_SEVEN BEFORE INSERT ON ADSSATIR "
+                                  "FOR EACH ROW EXECUTE FUNCTION REFUSE_SEVEN()"));
+        }
+        QVERIFY(fdm.AddLine(7, 2) >= 0);
+        QVERIFY(fdm.AddLine(1) >= 0);
+        QVERIFY(fdm.AddLine(2, 7) >= 0);
+        QVERIFY(fdm.SetHeader(QStringLiteral("INDORAN"), 10));
+        auto lines = [&]() {
+            QStringList out;
+            for (int row = 0; row < fdm.LineCount(); ++row)
+                out << QStringLiteral("%1x%2")
+                           .arg(fdm.Line(row, QStringLiteral("ADET")).toDouble())
+                           .arg(fdm.Line(row, QStringLiteral("STOKID")).toInt());
+            return out;
+        };
+        const QStringList expectedLines = savedBefore ? QStringList{"3x1", "2x7", "1x1", "7x2"}
+                                                      : QStringList{"2x7", "1x1", "7x2"};
+        // 3 x 10 + 2 x 2 + 10 + 7 x 30 less 10 %, or the same without the first line.
+        const double expectedTotal = savedBefore ? 228.6 : 201.6;
+        QCOMPARE(lines(), expectedLines);
+        QCOMPARE(fdm.Header(QStringLiteral("TOPLAM")).toDouble(), expectedTotal);
+
+        auto db = f.st.openDirect();
+        auto databaseRows = [&]() {
+            QStringList out;
+            for (const char *sql : {"SELECT * FROM ADISYON ORDER BY FISCOUNTER",
+                                    "SELECT * FROM ADSSATIR ORDER BY COUNTER"}) {
+                QSqlQuery q = db->query(QString::fromLatin1(sql));
+                while (q.next()) {
+                    QStringList cells;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        cells << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+                    out << cells.join(u'|');
+                }
+            }
+            return out;
+        };
+        const QStringList before = databaseRows();
+        QCOMPARE(before.size(), savedBefore ? 3 : 0);
+        f.st.ui.clear();
+        QVERIFY(!fdm.SaveCheck());
+        QCOMPARE(databaseRows(), before);
+        QCOMPARE(f.st.ui.messages.size(), 1);
+        QVERIFY2(
+            f.st.ui.messageTexts().first().startsWith(QStringLiteral("Adisyon Kaydedilemedi: ")),
+            qPrintable(f.st.ui.messageTexts().first()));
+        QVERIFY(fdm.CheckLoaded());
+        QVERIFY(fdm.Modified());
+        QCOMPARE(fdm.CheckId(), id);
+        QCOMPARE(lines(), expectedLines);
+        QCOMPARE(fdm.Header(QStringLiteral("INDORAN")).toDouble(), 10.0);
+        QCOMPARE(fdm.Header(QStringLiteral("TOPLAM")).toDouble(), expectedTotal);
+
+        // The line taken, the same check is saved in full, once.
+        if (backend == TestStation::Backend::Sqlite)
+            f.exec(QStringLiteral("DROP TRIGGER REFUSE_SEVEN"));
+        else
+            f.exec(QStringLiteral("DROP TRIGGER REFUSE_SEVEN ON ADSSATIR"));
+        QVERIFY2(fdm.SaveCheck(), qPrintable(f.st.ui.messageTexts().join(u'|')));
+        QVERIFY(!fdm.Modified());
+        QVERIFY(fdm.OpenCheck(QString(), id));
+        QCOMPARE(lines(), expectedLines);
+        QCOMPARE(f.cell(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR")).toInt(),
+                 expectedLines.size());
+        QCOMPARE(f.cell(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER=?"), {id})
+                     .toDouble(),
+                 expectedTotal);
     }
 
     void discountAmountAndRateAreCoupled_data() { TestStation::addBackendRows(); }

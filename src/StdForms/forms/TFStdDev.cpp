@@ -473,9 +473,11 @@ void TFStdDev::OpenInMode(int mode, const QString &filter)
         return;
     }
     if (!filter.trimmed().isEmpty()) {
+        // Both keep their brackets: an OR in the list's own condition must not take rows
+        // past the caller's filter (mode 1 would put another record in edit).
         tDBG->eFilter = tDBG->eFilter.trimmed().isEmpty()
                             ? filter
-                            : tDBG->eFilter + QStringLiteral(" AND ") + filter;
+                            : u'(' + tDBG->eFilter + QStringLiteral(") AND (") + filter + u')';
         tDBG->Close();
         tDBG->SetCommandText(QString());
         ReloadList();

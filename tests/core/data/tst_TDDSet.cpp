@@ -58,27 +58,6 @@ private slots:
                 << b << garson << QString() << QString() << QString() << none
                 << QStringLiteral("GADI") << QString() << QString() << false
                 << QStringLiteral("SELECT  * FROM GARSON ORDER BY GADI ") << 3;
-            QTest::newRow(qPrintable(rowName(b, "base and user filter")))
-                << b << garson << QStringLiteral("GKODU='G1'") << QStringLiteral("TUTAR>5")
-                << QString() << none << QString() << QString() << QString() << false
-                << QStringLiteral("SELECT  * FROM GARSON WHERE ( (GKODU='G1')  AND  (TUTAR>5) )")
-                << 1;
-            QTest::newRow(qPrintable(rowName(b, "user filter switched off")))
-                << b << garson << QStringLiteral("TUTAR>5") << QStringLiteral("GKODU='G1'")
-                << QString() << int(TDDSet::foNotUseUserFilter) << QString() << QString()
-                << QString() << false << QStringLiteral("SELECT  * FROM GARSON WHERE ( (TUTAR>5) )")
-                << 2;
-            QTest::newRow(qPrintable(rowName(b, "blank base filter, branch filter")))
-                << b << garson << QStringLiteral("  ") << QString() << QStringLiteral("SUBEID=1")
-                << none << QString() << QString() << QString() << false
-                << QStringLiteral("SELECT  * FROM GARSON WHERE ( (SUBEID=1) )") << 2;
-            QTest::newRow(qPrintable(rowName(b, "all filters off")))
-                << b << garson << QStringLiteral("TUTAR>5") << QStringLiteral("GKODU='G1'")
-                << QStringLiteral("SUBEID=1")
-                << int(TDDSet::foNotUseFilter | TDDSet::foNotUseUserFilter
-                       | TDDSet::foNotUseSubeFilter)
-                << QString() << QString() << QString() << false
-                << QStringLiteral("SELECT  * FROM GARSON") << 3;
             QTest::newRow(qPrintable(rowName(b, "distinct columns and row limit")))
                 << b << garson << QString() << QString() << QString() << none
                 << QStringLiteral("SUBEID") << QStringLiteral("1") << QStringLiteral("SUBEID")
@@ -132,6 +111,77 @@ private slots:
         QCOMPARE(ds.CommandText(), expected);
         if (rows >= 0)
             QCOMPARE(ds.RecordCount(), rows);
+    }
+
+    // The base, user and branch filters each narrow the list, whatever each one holds: an OR
+    // in the base or the user filter never lets a row of another branch through.
+    void filtersNarrowOneAnother_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("userFilter");
+        QTest::addColumn<QString>("branches");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QStringList>("expected");
+        const int none = 0;
+        TestStation::forEachBackend([&](const QString &b) {
+            // G1 and G2 work in branch A, G3 in branch B.
+            QTest::newRow(qPrintable(rowName(b, "base and user filter")))
+                << b << QStringLiteral("GKODU='G1'") << QStringLiteral("TUTAR>5") << QString()
+                << none << QStringList{"G1"};
+            QTest::newRow(qPrintable(rowName(b, "user filter switched off")))
+                << b << QStringLiteral("TUTAR>5") << QStringLiteral("GKODU='G1'") << QString()
+                << int(TDDSet::foNotUseUserFilter) << QStringList{"G1", "G3"};
+            QTest::newRow(qPrintable(rowName(b, "blank base filter, branch filter")))
+                << b << QStringLiteral("  ") << QString() << QStringLiteral(",A,") << none
+                << QStringList{"G1", "G2"};
+            QTest::newRow(qPrintable(rowName(b, "all filters off")))
+                << b << QStringLiteral("TUTAR>5") << QStringLiteral("GKODU='G1'")
+                << QStringLiteral(",A,")
+                << int(TDDSet::foNotUseFilter | TDDSet::foNotUseUserFilter
+                       | TDDSet::foNotUseSubeFilter)
+                << QStringList{"G1", "G2", "G3"};
+            QTest::newRow(qPrintable(rowName(b, "OR in the base filter, branch A")))
+                << b << QStringLiteral("GKODU='G3' OR GKODU='G1'") << QString()
+                << QStringLiteral(",A,") << none << QStringList{"G1"};
+            QTest::newRow(qPrintable(rowName(b, "OR in the user filter, branch B")))
+                << b << QString() << QStringLiteral("GKODU='G1' OR GKODU='G3'")
+                << QStringLiteral(",B,") << none << QStringList{"G3"};
+            QTest::newRow(qPrintable(rowName(b, "OR in both filters, branch A")))
+                << b << QStringLiteral("GKODU='G3' OR TUTAR<5")
+                << QStringLiteral("GKODU='G3' OR GKODU='G2'") << QStringLiteral(",A,") << none
+                << QStringList{"G2"};
+            QTest::newRow(qPrintable(rowName(b, "OR in the base filter, branch filter off")))
+                << b << QStringLiteral("GKODU='G3' OR GKODU='G1'") << QString()
+                << QStringLiteral(",A,") << int(TDDSet::foNotUseSubeFilter)
+                << QStringList{"G1", "G3"};
+        });
+    }
+    void filtersNarrowOneAnother()
+    {
+        VELMORA_BACKEND(backend);
+        QFETCH(QString, filter);
+        QFETCH(QString, userFilter);
+        QFETCH(QString, branches);
+        QFETCH(int, options);
+        QFETCH(QStringList, expected);
+        TestStation st(backend);
+        QVERIFY(startWithGarson(st));
+        TVelmoraDB &db = st.sdm->DB;
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI) VALUES "
+                                       "(1,'A','Merkez'),(2,'B','Sahil')")));
+        TDDSet ds(*st.sdm);
+        ds.eTableName = QStringLiteral("GARSON");
+        ds.eOrder = QStringLiteral("GARSONID");
+        ds.eFilter = filter;
+        ds.eFilterUser = userFilter;
+        ds.eFilterSube = branches.isEmpty() ? QString() : TFSDM::BranchCodeClause(branches);
+        ds.eFilterOptions = TDDSet::FilterOptions(options);
+        QVERIFY2(ds.Open(), qPrintable(ds.LastError()));
+        QStringList codes;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            codes << ds.FieldByName(QStringLiteral("GKODU")).AsString();
+        QCOMPARE(codes, expected);
     }
 
     void tableNameFind_data()

@@ -43,6 +43,9 @@ private slots:
         row("card of a stay",
             "SELECT * FROM CIN WHERE MKARTNO ='778899'",
             "SELECT * FROM CIN WHERE MKARTNO ='***'");
+        row("parola column",
+            "UPDATE OTEL SET WEBPAROLA='gizli1', ADI='Sahil' WHERE OTELID=1",
+            "UPDATE OTEL SET WEBPAROLA='***', ADI='Sahil' WHERE OTELID=1");
         row("expression",
             "UPDATE GARSON SET GSIFRE=COALESCE('a','b'), GADI='Ali'",
             "UPDATE GARSON SET GSIFRE=COALESCE('***','***'), GADI='Ali'");
@@ -91,6 +94,35 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, shown);
         QCOMPARE(SecretMask::maskSql(sql), shown);
+    }
+
+    // The columns whose values grids mask and audit lines leave out.
+    void secretColumns_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("secret");
+        for (const char *name : {"SIFRESI",
+                                 "GSIFRE",
+                                 "Şifresi",
+                                 "KARTNO",
+                                 "MKARTNO",
+                                 "PAROLA",
+                                 "WEBPAROLA",
+                                 "Parolası",
+                                 "PASSWORD",
+                                 "PIN"})
+            QTest::newRow(name) << QString::fromUtf8(name) << true;
+        for (const char *name : {"KODU", "PARA", "PARABIRIMI", "KARTTIPI", "GARSONKODU"})
+            QTest::newRow(name) << QString::fromUtf8(name) << false;
+    }
+    void secretColumns()
+    {
+        QFETCH(QString, column);
+        QFETCH(bool, secret);
+        QCOMPARE(SecretMask::isSecretColumn(column), secret);
+        // A record listing shows the name of a secret field, never its value.
+        const QString line = column.leftJustified(12) + QStringLiteral(": d3ger");
+        QCOMPARE(SecretMask::maskFieldLines(line).contains(QLatin1String("d3ger")), !secret);
     }
 
     void maskText()
