@@ -45,6 +45,8 @@ int main(int argc, char *argv[])
     TFDM fdm(sdm);
     fdm.tposMode = false;
     OrderEntry entry(sdm, fdm);
+    // The check tables' columns are read before the start, so the stations set off together.
+    fdm.OpenCheck(QStringLiteral("-"));
     std::printf("ready\n");
     std::fflush(stdout);
     std::string line;

@@ -317,7 +317,7 @@ private slots:
         const QStringList connection = TestStation::workerConnectionArgs(f.st.params());
         f.st.sdm.reset();
         std::vector<std::unique_ptr<QProcess>> workers;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 8; ++i) {
             auto p = std::make_unique<QProcess>();
             p->start(QStringLiteral(FPOS_WORKER), connection);
             workers.push_back(std::move(p));
@@ -330,6 +330,8 @@ private slots:
         }
         for (auto &p : workers)
             p->write("go\n");
+        for (auto &p : workers)
+            p->waitForBytesWritten(5000);
         QSet<QString> ids;
         for (auto &p : workers) {
             QVERIFY(p->waitForFinished(60000));
