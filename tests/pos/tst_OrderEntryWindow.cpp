@@ -6,13 +6,17 @@
 #include "TestStation.h"
 
 #include "CheckLinesModel.h"
+#include "TDDSet.h"
 #include "TFDM.h"
 #include "TFEk.h"
 #include "TFFiyat.h"
+#include "TFLCSecim.h"
 #include "TFMain.h"
 #include "TFTSLogin.h"
+#include "TFUrunGiris.h"
 #include "WaiterSecret.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +62,8 @@ bool prepare(TestStation &st)
                                         "'10')"),
                          p))
             return false;
-    return true;
+    // The products above were given their ids by hand: the counter follows them.
+    return sdm.DB.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO=4 WHERE TABLENAME='STOK'"));
 }
 
 void scriptLogin(TestStation &st, const QString &code)
@@ -238,6 +243,103 @@ private slots:
                      .toInt(),
                  1);
         QVERIFY2(st.ui.unexpected.isEmpty(), qPrintable(st.ui.unexpected.join(u'|')));
+    }
+
+    // A product made in the product entry form is on the menu and sold at once.
+    void productEntryForm_data() { TestStation::addBackendRows(); }
+    void productEntryForm()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("order entry"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QListWidgetItem *one = window.RMasa->item(0);
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(one).center());
+        QVERIFY(window.FDM->CheckLoaded());
+
+        whenModal<TFUrunGiris>([&st](TFUrunGiris *form) {
+            // A failed step leaves the form, so the test does not wait on it.
+            auto guard = qScopeGuard([form] {
+                if (form->isVisible())
+                    form->reject();
+            });
+            QCOMPARE(form->tGrup->RecordCount(), 1);
+            QCOMPARE(form->tUrun->RecordCount(), 2); // KOLA and AYRAN of group 20
+            for (const char *name : {"SODA", "MADEN SUYU"}) {
+                QTest::mouseClick(form->BtnYeniUrun, Qt::LeftButton);
+                QCOMPARE(form->tUrun->FieldByName(QStringLiteral("GRUP")).AsString(),
+                         QStringLiteral("20"));
+                form->tUrun->FieldByName(QStringLiteral("ADI")).SetValue(QString::fromUtf8(name));
+                form->tUrun->FieldByName(QStringLiteral("SFIYAT1")).SetValue(20.5);
+                const bool posted = form->tUrun->Post();
+                if (!posted)
+                    form->reject();
+                QVERIFY2(posted, qPrintable(st.ui.messageTexts().join(u'|')));
+            }
+            QCOMPARE(form->tUrun->FieldByName(QStringLiteral("KODU")).AsString(),
+                     QStringLiteral("2002"));
+            // Every outlet gets a price row at the card price.
+            QTest::mouseClick(form->BtnTumDepartmanlar, Qt::LeftButton);
+            QCOMPARE(form->tFiyat->RecordCount(), 1);
+            // The selling departments from the check list.
+            st.ui.answer(QStringList{QStringLiteral("10 : RESTORAN")});
+            QTest::mouseClick(form->BtnSatisDept, Qt::LeftButton);
+            QCOMPARE(form->tUrun->FieldByName(QStringLiteral("SDEPART")).AsString(),
+                     QStringLiteral("10"));
+            QTest::mouseClick(form->BtnKapat, Qt::LeftButton);
+        });
+        window.findChild<QAction *>(QStringLiteral("MnUrunKart"))->trigger();
+        auto db = st.openDirect();
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE KODU IN ('2001','2002') "
+                                      "AND GRUP='20' AND TURU='Mamul'"))
+                .toInt(),
+            2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT FIYAT FROM UFIYAT U INNER JOIN STOK S ON "
+                                           "S.STOKID=U.STOKID WHERE S.KODU='2002'"))
+                     .toDouble(),
+                 20.5);
+
+        // The menu shows it and a tap sells it, by name.
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        QPushButton *soda = nullptr;
+        for (QPushButton *b : window.DBCUrun->findChildren<QPushButton *>())
+            if (b->text().startsWith(QStringLiteral("SODA")))
+                soda = b;
+        QVERIFY(soda);
+        QTest::mouseClick(soda, Qt::LeftButton);
+        QCOMPARE(screenLines(window), QStringList({"SODA 1 20,50"}));
+        QVERIFY2(st.ui.unexpected.isEmpty(), qPrintable(st.ui.unexpected.join(u'|')));
+    }
+
+    void checkListPicker()
+    {
+        TFLCSecim picker(QStringLiteral("Satış Departmanlar"),
+                         {QStringLiteral("01 : RESTORAN"), QStringLiteral("02 : BAR")},
+                         {false, true});
+        QCOMPARE(picker.windowTitle(), QStringLiteral("Satış Departmanlar"));
+        QCOMPARE(picker.Ticks(), QList<bool>({false, true}));
+        QTest::mouseClick(picker.BtnTumunuSec, Qt::LeftButton);
+        QCOMPARE(picker.Ticks(), QList<bool>({true, true}));
+        QTest::mouseClick(picker.BtnTumunuSec, Qt::LeftButton);
+        QCOMPARE(picker.Ticks(), QList<bool>({false, false}));
+        // A tap on an item ticks it.
+        QListWidget *list = picker.CheckList;
+        picker.show();
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(picker.Ticks(), QList<bool>({true, false}));
+        for (QPushButton *b : {picker.BtnTumunuSec, picker.BtnAktar, picker.BtnKapat})
+            QVERIFY(b->height() >= 60);
     }
 };
 

@@ -191,12 +191,12 @@ void TFMain::buildMainMenu()
     for (const QString &caption : {QStringLiteral("Yazıcı Tanımları"),
                                    QStringLiteral("Gelir Grup Tanımları"),
                                    QStringLiteral("Stok Kartları"),
-                                   QStringLiteral("Ürün Kart ve Grupları"),
                                    QStringLiteral("Salon Masa ve Garson"),
                                    QStringLiteral("Happy Hour Fiyat Tanımlama"),
                                    QStringLiteral("Açık Adisyonlar"),
                                    QStringLiteral("XRaporu (Eski)")})
         posMenu->addAction(sdm.Translate(caption))->setEnabled(false);
+    addOrderEntryMenu(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     cardTools->setEnabled(false);

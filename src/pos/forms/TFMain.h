@@ -190,6 +190,8 @@ public:
     void btn2Click();
     void btnBarkodTanimlaClick();
     void BarcodeScanned(const QString &barcode);
+    void MnUrunKartClick();
+    void MnDepartmanFiyatClick();
     // The line the line buttons work on; -1 when none.
     int CurrentLine() const;
 
@@ -216,6 +218,7 @@ private:
     QPushButton *touchButton(const QString &name, const QString &caption, QWidget *parent);
     // Order entry (TFMainOrderEntry.cpp).
     void wireOrderEntry();
+    void addOrderEntryMenu(QMenu *menu);
     QWidget *buildBarcodePanel(QWidget *parent);
     void orderEntrySettings();
     void updateLineButtons();

@@ -7,18 +7,21 @@
 #include "BarcodeEntry.h"
 #include "BarcodeScannerFilter.h"
 #include "CheckLinesModel.h"
+#include "FormOpener.h"
 #include "OrderEntry.h"
 #include "QuantityField.h"
 #include "TFDM.h"
 #include "TFEk.h"
 #include "TFFiyat.h"
 #include "TFSDM.h"
+#include "TFUrunGiris.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -190,6 +193,8 @@ void TFMain::ProductClick(qint64 productId)
     }
     if (tap.clearQuantity)
         TAdet->clear();
+    if (!Lines->hasProductName(productId))
+        Lines->setProductNames(m_rules->ProductNames());
     afterLineChange(tap.row);
     if (tap.openExtras)
         openExtras(tap.row);
@@ -294,4 +299,41 @@ void TFMain::btnBarkodTanimlaClick()
     if (m_barcode->DefineBarcode(edtEBarkod->text(), CurrentLine()))
         edtEBarkod->clear();
     edtEBarkod->setFocus();
+}
+
+void TFMain::addOrderEntryMenu(QMenu *menu)
+{
+    QAction *products = menu->addAction(m_sdm.Translate(QStringLiteral("Ürün Kart ve Grupları")));
+    products->setObjectName(QStringLiteral("MnUrunKart"));
+    connect(products, &QAction::triggered, this, &TFMain::MnUrunKartClick);
+    QAction *prices
+        = menu->addAction(m_sdm.Translate(QStringLiteral("Departmansal Fiyat Listesi")));
+    prices->setObjectName(QStringLiteral("MnDepartmanFiyat"));
+    connect(prices, &QAction::triggered, this, &TFMain::MnDepartmanFiyatClick);
+}
+
+void TFMain::MnUrunKartClick()
+{
+    if (!m_sdm.OperationAllowed(QStringLiteral("Urun Kartlari Listesi")))
+        return;
+    {
+        TFUrunGiris form(m_sdm, this);
+        form.exec();
+    }
+    // The names of the lines and the menu read the products again.
+    Lines->setProductNames(m_rules->ProductNames());
+    SetupDepartment();
+    checkChanged();
+}
+
+void TFMain::MnDepartmanFiyatClick()
+{
+    // The outlet's and the product's names beside each price; the prices are edited in place.
+    Forms->OpenTableList(
+        QStringLiteral("SELECT U.UFIYATID,U.DEPART,D.ADI AS DEPARTMANADI,U.DOVIZK,S.ADI AS "
+                       "URUNADI,S.SFIYAT1 AS SATISFIYATI,U.FIYAT,U.STOKID FROM UFIYAT U LEFT "
+                       "JOIN DEPART D ON D.KODU=U.DEPART AND D.TUR='B' LEFT JOIN STOK S ON "
+                       "S.STOKID=U.STOKID AND S.TURU='Mamul' ORDER BY D.ADI"),
+        QString(),
+        m_sdm.Translate(QStringLiteral("Departman Ürün Fiyat Listesi")));
 }
