@@ -294,15 +294,18 @@ private slots:
             QTest::mouseClick(form->BtnSatisDept, Qt::LeftButton);
             QCOMPARE(form->tUrun->FieldByName(QStringLiteral("SDEPART")).AsString(),
                      QStringLiteral("10"));
+            // A product still being typed is written when the form closes.
+            QTest::mouseClick(form->BtnYeniUrun, Qt::LeftButton);
+            form->tUrun->FieldByName(QStringLiteral("ADI")).SetValue(QStringLiteral("LİMONATA"));
             QTest::mouseClick(form->BtnKapat, Qt::LeftButton);
         });
         window.findChild<QAction *>(QStringLiteral("MnUrunKart"))->trigger();
         auto db = st.openDirect();
-        QCOMPARE(
-            db->scalar(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE KODU IN ('2001','2002') "
-                                      "AND GRUP='20' AND TURU='Mamul'"))
-                .toInt(),
-            2);
+        QCOMPARE(db->scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM STOK WHERE KODU IN ('2001','2002','2003') "
+                                "AND GRUP='20' AND TURU='Mamul'"))
+                     .toInt(),
+                 3);
         QCOMPARE(db->scalar(QStringLiteral("SELECT FIYAT FROM UFIYAT U INNER JOIN STOK S ON "
                                            "S.STOKID=U.STOKID WHERE S.KODU='2002'"))
                      .toDouble(),

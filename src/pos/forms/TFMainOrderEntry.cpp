@@ -328,12 +328,8 @@ void TFMain::MnUrunKartClick()
 
 void TFMain::MnDepartmanFiyatClick()
 {
-    // The outlet's and the product's names beside each price; the prices are edited in place.
-    Forms->OpenTableList(
-        QStringLiteral("SELECT U.UFIYATID,U.DEPART,D.ADI AS DEPARTMANADI,U.DOVIZK,S.ADI AS "
-                       "URUNADI,S.SFIYAT1 AS SATISFIYATI,U.FIYAT,U.STOKID FROM UFIYAT U LEFT "
-                       "JOIN DEPART D ON D.KODU=U.DEPART AND D.TUR='B' LEFT JOIN STOK S ON "
-                       "S.STOKID=U.STOKID AND S.TURU='Mamul' ORDER BY D.ADI"),
-        QString(),
-        m_sdm.Translate(QStringLiteral("Departman Ürün Fiyat Listesi")));
+    // The department prices, edited in place on the generic form.
+    Forms->OpenTableList(QStringLiteral("UFIYAT"),
+                         QString(),
+                         m_sdm.Translate(QStringLiteral("Departman Ürün Fiyat Listesi")));
 }

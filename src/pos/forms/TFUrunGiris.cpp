@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,10 +17,22 @@
 
 namespace {
 
-void label(TDDSet *set, const char *field, const QString &caption)
+// The captions of the lists' columns.
+const QHash<QString, QString> &captions()
 {
-    if (TDDField *f = set->FindField(QString::fromLatin1(field)))
-        f->SetDisplayLabel(caption);
+    static const QHash<QString, QString> c{
+        {QStringLiteral("POSAKTIF"), QStringLiteral("Aktif")},
+        {QStringLiteral("KODU"), QStringLiteral("Kodu")},
+        {QStringLiteral("ADI"), QStringLiteral("Adı")},
+        {QStringLiteral("SFIYAT1"), QStringLiteral("Fiyat")},
+        {QStringLiteral("HYERI"), QStringLiteral("Sip Yaz No")},
+        {QStringLiteral("ACKZORUNLU"), QStringLiteral("AckZorunlu")},
+        {QStringLiteral("SDEPART"), QStringLiteral("Satilan Dept")},
+        {QStringLiteral("FIYATI"), QStringLiteral("EK FIYAT")},
+        {QStringLiteral("DEPART"), QStringLiteral("Departman")},
+        {QStringLiteral("FIYAT"), QStringLiteral("Fiyat")},
+        {QStringLiteral("DOVIZK"), QStringLiteral("Döviz")}};
+    return c;
 }
 
 } // namespace
@@ -89,14 +102,6 @@ TFUrunGiris::TFUrunGiris(TFSDM &sdm, QWidget *parent)
 
     for (TDDSet *set : {tGrup, tUrun, tOzellik, tFiyat})
         set->Open();
-    label(tGrup, "POSAKTIF", QStringLiteral("Aktif"));
-    label(tUrun, "KODU", QStringLiteral("Kodu"));
-    label(tUrun, "ADI", QStringLiteral("Ürün Adı"));
-    label(tUrun, "SFIYAT1", QStringLiteral("Fiyat"));
-    label(tUrun, "HYERI", QStringLiteral("Sip Yaz No"));
-    label(tUrun, "ACKZORUNLU", QStringLiteral("AckZorunlu"));
-    label(tUrun, "SDEPART", QStringLiteral("Satilan Dept"));
-    label(tOzellik, "FIYATI", QStringLiteral("EK FIYAT"));
 
     auto *h = new QHBoxLayout(this);
     auto button = [this](const char *name, const QString &caption) {
@@ -164,6 +169,8 @@ TFUrunGiris::TFUrunGiris(TFSDM &sdm, QWidget *parent)
     right->addWidget(prices, 1);
     BtnKapat = button("BtnKapat", QStringLiteral("&Kapat"));
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::accept);
+    // The view's open editor hands its text over before the lists are written.
+    connect(BtnKapat, &QPushButton::pressed, this, [this] { setFocus(); });
     right->addWidget(BtnKapat);
     h->addLayout(right, 3);
 
@@ -181,8 +188,18 @@ QTableView *TFUrunGiris::grid(TDDSet *set, TDDSetTableModel **model, const QStri
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->setDefaultSectionSize(40);
     view->verticalHeader()->setVisible(false);
-    for (int c = 0; c < set->FieldCount(); ++c)
-        view->setColumnHidden(c, hidden.contains(set->Fields(c).FieldName().toUpper()));
+    // Captions and hidden columns again after every reopen, which makes the fields anew.
+    auto dress = [set, view, hidden] {
+        for (int c = 0; c < set->FieldCount(); ++c) {
+            TDDField &field = set->Fields(c);
+            const QString name = field.FieldName().toUpper();
+            if (captions().contains(name))
+                field.SetDisplayLabel(captions().value(name));
+            view->setColumnHidden(c, hidden.contains(name));
+        }
+    };
+    dress();
+    connect(*model, &QAbstractItemModel::modelReset, view, dress);
     connect(view->selectionModel(),
             &QItemSelectionModel::currentRowChanged,
             set,
@@ -269,4 +286,13 @@ void TFUrunGiris::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TFUrunGiris::done(int result)
+{
+    // What was typed is written before the form goes; a refused row keeps it open.
+    for (TDDSet *set : {tOzellik, tFiyat, tUrun, tGrup})
+        if (!set->CheckBrowseMode())
+            return;
+    QDialog::done(result);
 }

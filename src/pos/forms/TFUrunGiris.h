@@ -41,6 +41,8 @@ public:
     void BtnGrubaUygulaClick();
     void BtnTumDepartmanlarClick();
 
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
