@@ -3,6 +3,7 @@
 #include "SqlText.h"
 #include "TFSDM.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -192,7 +193,23 @@ qint64 TFDM::NewSplitCheckId()
 
 QString TFDM::FposTableNumber() const
 {
-    return m_sdm.waiterCode.left(5) + m_sdm.systemUser.left(5);
+    // Ten characters: five from a hash of the whole waiter code, station and account (so
+    // waiters whose codes begin alike, or one waiter at two stations, get checks of their own),
+    // then the waiter code's first five for the eye. The hash's letters never make a "Z", which
+    // would read as a closed check.
+    const QByteArray key
+        = (m_sdm.waiterCode + QChar(0x1f) + m_sdm.stationName + QChar(0x1f) + m_sdm.systemUser)
+              .toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
+    quint32 bits = (quint8(digest.at(0)) << 24) | (quint8(digest.at(1)) << 16)
+                   | (quint8(digest.at(2)) << 8) | quint8(digest.at(3));
+    static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+    QString tag;
+    for (int i = 0; i < 5; ++i) {
+        tag += QLatin1Char(alphabet[bits & 31]);
+        bits >>= 5;
+    }
+    return tag + m_sdm.waiterCode.left(5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -712,12 +729,12 @@ double TFDM::currencyFactor(const QString &currency, bool forCardPrice)
     return factor;
 }
 
-bool TFDM::priceLine(int row, qint64 productId)
+bool TFDM::PriceProduct(qint64 productId, LinePrice *result)
 {
     TVelmoraDB &db = m_sdm.DB;
     QSqlQuery product
-        = db.query(QStringLiteral("SELECT STOKID,SDOVIZ AS DOVIZ,SFIYAT1 AS FIYAT,MALIYET,GGRUP "
-                                  "FROM STOK WHERE STOKID=?"),
+        = db.query(QStringLiteral("SELECT STOKID,SDOVIZ AS DOVIZ,SFIYAT1 AS FIYAT,"
+                                  "MALIYET,GGRUP,ACKZORUNLU FROM STOK WHERE STOKID=?"),
                    {productId});
     if (!product.isActive() || !product.next()) {
         refuse(QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
@@ -725,7 +742,8 @@ bool TFDM::priceLine(int row, qint64 productId)
     }
     const double cardPrice = product.value(2).toDouble();
     const QString currency = product.value(1).toString().trimmed();
-    const QString revenueGroup = product.value(4).toString();
+    result->revenueGroup = product.value(4).toString();
+    result->noteRequired = product.value(5).toInt() == 1;
     double price = cardPrice;
     if (happyHourInDepartment())
         price = LookupHappyHourPrice(productId, price);
@@ -750,12 +768,44 @@ bool TFDM::priceLine(int row, qint64 productId)
         }
         price = departmentPrice != 0.0 ? factor * departmentPrice : factor * price;
     }
-    if (!setLinePrice(row, price))
+    QString limitText;
+    const double limit = maxUnitPrice(&limitText);
+    if (std::abs(price) > limit) {
+        refuse(QStringLiteral("Birim Fiyat Maximum Tutarı Aştı : ") + limitText);
         return false;
-    m_lines.setValue(row, QStringLiteral("STOKID"), productId);
-    m_lines.setValue(row, QStringLiteral("HHOUR"), happyHour ? 1 : 0);
-    m_lines.setValue(row, QStringLiteral("GGRUP"), revenueGroup);
+    }
+    result->price = round(price);
+    result->happyHour = happyHour;
     return true;
+}
+
+void TFDM::applyPrice(int row, qint64 productId, const LinePrice &price)
+{
+    m_lines.setValue(row, QStringLiteral("BIRIMFIYAT"), price.price);
+    m_lines.setValue(row, QStringLiteral("STOKID"), productId);
+    m_lines.setValue(row, QStringLiteral("HHOUR"), price.happyHour ? 1 : 0);
+    m_lines.setValue(row, QStringLiteral("GGRUP"), price.revenueGroup);
+}
+
+bool TFDM::priceLine(int row, qint64 productId)
+{
+    LinePrice price;
+    if (!PriceProduct(productId, &price))
+        return false;
+    applyPrice(row, productId, price);
+    return true;
+}
+
+int TFDM::AddPricedLine(qint64 productId, const LinePrice &price, double quantity)
+{
+    if (!m_loaded)
+        return -1;
+    const int row = m_lines.appendRow();
+    prepareLine(row);
+    applyPrice(row, productId, price);
+    m_lines.setValue(row, QStringLiteral("ADET"), quantity);
+    postLine(row);
+    return row;
 }
 
 double TFDM::LookupHappyHourPrice(qint64 productId, double price)

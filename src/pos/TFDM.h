@@ -77,6 +77,21 @@ public:
     bool SetLine(int row, const QString &field, const QVariant &value);
     // A new line of a product, priced; -1 when refused (unknown product, price over the limit).
     int AddLine(qint64 productId, double quantity = 1.0);
+
+    // What a new line of a product would get: its unit price, happy-hour mark and revenue
+    // group, and whether the product asks for a note.
+    struct LinePrice
+    {
+        double price = 0.0;
+        bool happyHour = false;
+        QString revenueGroup;
+        bool noteRequired = false;
+    };
+    // Prices a product as a new line would be priced; false (the user told why) for an unknown
+    // product or a price over the limit.
+    bool PriceProduct(qint64 productId, LinePrice *result);
+    // A new line with a price found by PriceProduct; -1 when no check is loaded.
+    int AddPricedLine(qint64 productId, const LinePrice &price, double quantity);
     bool DeleteLine(int row);
 
     void RecalculateTotals();
@@ -128,6 +143,7 @@ private:
     bool readLines();
     bool prepareLine(int row);
     bool priceLine(int row, qint64 productId);
+    void applyPrice(int row, qint64 productId, const LinePrice &price);
     double currencyFactor(const QString &currency, bool forCardPrice);
     bool setLinePrice(int row, double price);
     void postLine(int row);

@@ -336,12 +336,20 @@ private slots:
         QVERIFY(system && cardTools);
         st.ui.answer(QVariant()); // nobody authorises it
         emit system->aboutToShow();
+        auto *products = window.findChild<QAction *>(QStringLiteral("MnUrunKart"));
+        QVERIFY(products);
         QVERIFY(!cardTools->menuAction()->isEnabled());
+        QVERIFY(!products->isEnabled());
         QVERIFY(window.MnExit->isEnabled());
         QVERIFY(sdm.DB.exec(QStringLiteral("UPDATE GARSONGRUPYETKI SET YETKIVAR=1 WHERE "
                                            "ISLEMADI='SISTEM MENUSU'")));
         emit system->aboutToShow();
         QVERIFY(cardTools->menuAction()->isEnabled());
+        QVERIFY(products->isEnabled());
+        // Entries whose screens are not there stay off whatever the right.
+        for (QAction *a : system->actions())
+            if (a->text() == QStringLiteral("Açık Adisyonlar"))
+                QVERIFY(!a->isEnabled());
     }
 };
 

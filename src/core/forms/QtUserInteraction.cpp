@@ -1,5 +1,6 @@
 #include "QtUserInteraction.h"
 
+#include "TFLCSecim.h"
 #include "TFSifreGir.h"
 
 #include "TFSDM.h"
@@ -173,26 +174,10 @@ bool QtUserInteraction::pickChecked(const QString &caption,
                                     const QStringList &items,
                                     QList<bool> *checked)
 {
-    QDialog dialog(activeParent());
-    dialog.setWindowTitle(caption);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("CheckList"));
-    for (int i = 0; i < items.size(); ++i) {
-        auto *item = new QListWidgetItem(items.at(i), list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(i < checked->size() && checked->at(i) ? Qt::Checked : Qt::Unchecked);
-    }
-    layout->addWidget(list);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    TFLCSecim dialog(caption, items, *checked, activeParent());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    checked->clear();
-    for (int i = 0; i < list->count(); ++i)
-        checked->append(list->item(i)->checkState() == Qt::Checked);
+    *checked = dialog.Ticks();
     return true;
 }
 

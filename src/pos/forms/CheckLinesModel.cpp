@@ -1,5 +1,6 @@
 #include "CheckLinesModel.h"
 
+#include "CoreUtilities.h"
 #include "RegionalFormat.h"
 #include "TFDM.h"
 
@@ -67,8 +68,9 @@ QVariant CheckLinesModel::data(const QModelIndex &index, int role) const
         return {};
     if (column == QLatin1String("URUNADI"))
         return m_names.value(m_fdm.Line(row, QStringLiteral("STOKID")).toLongLong());
+    // The line amount as it is stored and totalled, so the lines add up to the total shown.
     if (column == QLatin1String("TUTAR"))
-        return m_regional.formatNumber(m_fdm.LineAmount(row), 2);
+        return m_regional.formatNumber(CoreUtilities::RoundTo(m_fdm.LineAmount(row), 2), 2);
     if (column == QLatin1String("INDTUTAR"))
         return m_regional.formatNumber(m_fdm.LineDiscount(row), 2);
     if (column == QLatin1String("IORAN"))

@@ -21,6 +21,8 @@ public:
     // The check changed: the grid reads it again.
     void reload();
     void setProductNames(const QHash<qint64, QString> &names) { m_names = names; }
+    // A product the names did not have yet (made on another station since they were read).
+    bool hasProductName(qint64 id) const { return m_names.contains(id); }
     void setCaption(const QString &column, const QString &caption);
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -1,10 +1,12 @@
 #include "TFMain.h"
 
+#include "BarcodeEntry.h"
 #include "CheckLinesModel.h"
 #include "CompanyDatabase.h"
 #include "FormOpener.h"
 #include "HotelStays.h"
 #include "KeyCardEncoder.h"
+#include "OrderEntry.h"
 #include "PosLogin.h"
 #include "QtUserInteraction.h"
 #include "SqlDialect.h"
@@ -51,6 +53,8 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
     , m_tables(std::make_unique<TablePage>(sdm))
     , m_menu(std::make_unique<MenuPage>(sdm, *FDM))
     , m_rules(std::make_unique<PosScreenRules>(sdm, *FDM))
+    , m_entry(std::make_unique<OrderEntry>(sdm, *FDM))
+    , m_barcode(std::make_unique<BarcodeEntry>(sdm, *FDM, *m_entry))
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(TFSDM::applicationTitle);
@@ -123,6 +127,7 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
                            == QLatin1String("1")
                        ? Qt::WindowFullScreen
                        : Qt::WindowMaximized);
+    wireOrderEntry();
     checkChanged();
 }
 
@@ -192,13 +197,16 @@ void TFMain::buildMainMenu()
     for (const QString &caption : {QStringLiteral("Yazıcı Tanımları"),
                                    QStringLiteral("Gelir Grup Tanımları"),
                                    QStringLiteral("Stok Kartları"),
-                                   QStringLiteral("Ürün Kart ve Grupları"),
                                    QStringLiteral("Salon Masa ve Garson"),
                                    QStringLiteral("Happy Hour Fiyat Tanımlama"),
                                    QStringLiteral("Açık Adisyonlar"),
-                                   QStringLiteral("XRaporu (Eski)")})
-        posMenu->addAction(sdm.Translate(caption))->setEnabled(false);
-    // Entries whose screens are there; the others stay disabled until they are.
+                                   QStringLiteral("XRaporu (Eski)")}) {
+        QAction *a = posMenu->addAction(sdm.Translate(caption));
+        a->setEnabled(false);
+        a->setProperty("notBuilt", true);
+    }
+    // Entries whose screens are there.
+    addOrderEntryMenu(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
@@ -228,13 +236,11 @@ void TFMain::buildMainMenu()
                            == QLatin1String("1");
         const bool open = !gated || m_sdm.OperationAllowed(QStringLiteral("SISTEM MENUSU"));
         for (QAction *a : posMenu->actions())
-            a->setEnabled((open || a == MnExit) && a->property("available").toBool());
+            a->setEnabled((open || a == MnExit) && !a->property("notBuilt").toBool());
     });
     posMenu->addSeparator();
     MnExit = posMenu->addAction(sdm.Translate(QStringLiteral("Exit")));
     MnExit->setObjectName(QStringLiteral("MnExit"));
-    cardTools->menuAction()->setProperty("available", true);
-    MnExit->setProperty("available", true);
     connect(MnExit, &QAction::triggered, this, &TFMain::MnExitClick);
 }
 
@@ -583,6 +589,7 @@ QWidget *TFMain::buildCheckHalf()
     EAciklama->setObjectName(QStringLiteral("EAciklama"));
     EAciklama->setReadOnly(true);
     v->addWidget(EAciklama);
+    v->addWidget(buildBarcodePanel(half));
 
     auto *totals = new QHBoxLayout;
     lblNetToplam = new QLabel(m_sdm.Translate(QStringLiteral("Net Toplam")), half);
@@ -786,34 +793,28 @@ QWidget *TFMain::buildMenuPage()
     connect(tbcAra, &QTabBar::currentChanged, this, &TFMain::LetterTabChanged);
     v->addWidget(tbcAra);
 
-    // The quantity keys fill the quantity field; how a product takes it is order entry's work.
+    // The quantity keys fill the quantity field (wired with order entry).
     auto *keys = new QGridLayout;
     keys->setSpacing(4);
-    TAdet = new QLineEdit(QStringLiteral("1"), TSMenu);
+    TAdet = new QLineEdit(TSMenu);
     TAdet->setObjectName(QStringLiteral("TAdet"));
     TAdet->setMinimumHeight(touchHeight);
     TAdet->setMaximumWidth(110);
     QFont qf = TAdet->font();
     qf.setPointSize(qf.pointSize() + 6);
     TAdet->setFont(qf);
-    keys->addWidget(TAdet, 0, 0, 2, 1);
-    auto type = [this](const QString &text, bool replace) {
-        if (replace || TAdet->text() == QLatin1String("1"))
-            TAdet->setText(text);
-        else
-            TAdet->setText(TAdet->text() + text);
-    };
+    keys->addWidget(TAdet, 0, 0);
+    LAdet = new QLabel(TSMenu);
+    LAdet->setObjectName(QStringLiteral("LAdet"));
+    LAdet->setAlignment(Qt::AlignCenter);
+    keys->addWidget(LAdet, 1, 0);
     for (int d = 0; d <= 9; ++d) {
         QPushButton *b = touchButton(QStringLiteral("SB%1").arg(d), QString::number(d), TSMenu);
-        connect(b, &QPushButton::clicked, this, [type, d] { type(QString::number(d), false); });
         // 1 to 5 on the first row, 6 to 9 and 0 on the second.
         const int place = d == 0 ? 9 : d - 1;
         keys->addWidget(b, place / 5, 1 + place % 5);
     }
-    const QString decimalKey = m_sdm.ReadSetting(
-        QStringLiteral("Gorunum"), QStringLiteral("Kusurat Tusu Degeri"), QStringLiteral("."));
-    QPushButton *kusurat = touchButton(QStringLiteral("SBKusurat"), decimalKey, TSMenu);
-    connect(kusurat, &QPushButton::clicked, this, [type, decimalKey] { type(decimalKey, false); });
+    QPushButton *kusurat = touchButton(QStringLiteral("SBKusurat"), m_entry->DecimalKey(), TSMenu);
     kusurat->setVisible(m_sdm.ReadSetting(QStringLiteral("Gorunum"),
                                           QStringLiteral("Kusurat Tusu Aktif"),
                                           QStringLiteral("1"))
@@ -823,14 +824,10 @@ QWidget *TFMain::buildMenuPage()
                                        QStringLiteral("1,5 Butonu Aktif"),
                                        QStringLiteral("0"))
                      == QLatin1String("1"));
-    connect(sb15, &QPushButton::clicked, this, [type] { type(QStringLiteral("1,5"), true); });
     QPushButton *half = touchButton(QStringLiteral("btn1"), QStringLiteral("0.5"), TSMenu);
-    connect(half, &QPushButton::clicked, this, [type] { type(QStringLiteral("0.5"), true); });
     QPushButton *quarter = touchButton(QStringLiteral("btn3"), QStringLiteral("0.25"), TSMenu);
-    connect(quarter, &QPushButton::clicked, this, [type] { type(QStringLiteral("0.25"), true); });
     QPushButton *clear = touchButton(QStringLiteral("btnSil2"), QStringLiteral("Sil"), TSMenu);
-    connect(clear, &QPushButton::clicked, this, [this] { TAdet->setText(QStringLiteral("1")); });
-    // Minus quantities, happy hour and waste belong to their own screens, not built yet.
+    // Happy hour and waste belong to their own screens, not built yet.
     QPushButton *minus = touchButton(QStringLiteral("SBEksiUrun"), QStringLiteral("-"), TSMenu);
     QPushButton *hh = touchButton(QStringLiteral("sbhhour"), QStringLiteral("HH"), TSMenu);
     QPushButton *waste = touchButton(QStringLiteral("ZayiiBtn"), QStringLiteral("Z"), TSMenu);
@@ -842,7 +839,6 @@ QWidget *TFMain::buildMenuPage()
     keys->addWidget(minus, 1, 7);
     keys->addWidget(hh, 1, 8);
     keys->addWidget(waste, 1, 9);
-    minus->setEnabled(false);
     hh->setEnabled(false);
     waste->setEnabled(false);
     v->addLayout(keys);
@@ -960,6 +956,7 @@ void TFMain::startScreen()
     if (m_sdm.DB.hasTable(QStringLiteral("RES")))
         HotelStays(m_sdm.DB, m_sdm.settings).EnsureStaffFolio(m_sdm.ProgramDate());
     FDM->LoadCheckRates();
+    orderEntrySettings();
     m_started = true;
 }
 
@@ -1217,9 +1214,7 @@ void TFMain::showProducts()
         f.setWeight(weight);
         b->setFont(f);
         b->setMinimumHeight(70);
-        // Taking the product into the check is order entry's work, not built yet.
-        b->setEnabled(false);
-        b->setStyleSheet(QStringLiteral("QPushButton:disabled { color: #202020; }"));
+        connect(b, &QPushButton::clicked, this, [this, id = p.id] { ProductClick(id); });
         grid->addWidget(b, i / m_productColumns, i % m_productColumns);
         b->show();
     }
@@ -1391,6 +1386,7 @@ void TFMain::checkChanged()
     BtnOdemeAl->setEnabled(false);
     // The operator's reconnect is refused while a check is open.
     Saat->setEnabled(!loaded);
+    updateLineButtons();
 }
 
 void TFMain::MnExitClick()

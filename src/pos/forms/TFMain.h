@@ -27,6 +27,8 @@ class QWidget;
 class CheckLinesModel;
 class FormOpener;
 class QtUserInteraction;
+class BarcodeEntry;
+class OrderEntry;
 class TFDM;
 class TFSDM;
 
@@ -134,6 +136,13 @@ public:
     QPushButton *BitBtn5 = nullptr;
     QPushButton *BitBtn6 = nullptr;
 
+    // Order entry: the quantity shown as it will be taken, the barcode panel.
+    QLabel *LAdet = nullptr;
+    QWidget *pnlBarkod = nullptr;
+    QLineEdit *edtEBarkod = nullptr;
+    QPushButton *btn2 = nullptr;
+    QPushButton *btnBarkodTanimla = nullptr;
+
     void MnVeritabaniBelirleClick();
     void MnYeniVeritabaniClick();
     void MnProgramTarihiClick();
@@ -172,6 +181,22 @@ public:
     void DepartmentTileClick(const QString &departmentCode);
     void RMasaPopup(const QPoint &at);
 
+    // Order entry (TFMainOrderEntry.cpp).
+    void ProductClick(qint64 productId);
+    void BtnArtirClick();
+    void BtnAzaltClick();
+    void BtnSilClick();
+    void BtnPaketClick();
+    void BtnEkClick();
+    void fdClick();
+    void btn2Click();
+    void btnBarkodTanimlaClick();
+    void BarcodeScanned(const QString &barcode);
+    void MnUrunKartClick();
+    void MnDepartmanFiyatClick();
+    // The line the line buttons work on; -1 when none.
+    int CurrentLine() const;
+
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -195,12 +220,25 @@ private:
     void showDepartmentTiles();
     void applyEnglishCaptions();
     QPushButton *touchButton(const QString &name, const QString &caption, QWidget *parent);
+    // Order entry (TFMainOrderEntry.cpp).
+    void wireOrderEntry();
+    void addOrderEntryMenu(QMenu *menu);
+    QWidget *buildBarcodePanel(QWidget *parent);
+    void orderEntrySettings();
+    void updateLineButtons();
+    void afterLineChange(int row);
+    void quantityKey(const QString &key);
+    void openExtras(int row);
+    int selectedPerson() const;
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
     std::unique_ptr<TablePage> m_tables;
     std::unique_ptr<MenuPage> m_menu;
     std::unique_ptr<PosScreenRules> m_rules;
+    std::unique_ptr<OrderEntry> m_entry;
+    std::unique_ptr<BarcodeEntry> m_barcode;
+    int m_line = -1; // the current line of the grid
     QTimer *m_idleTimer = nullptr;
     QTimer *m_clockTimer = nullptr;
     bool m_printAndLeave = false;
