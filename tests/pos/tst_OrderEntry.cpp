@@ -671,6 +671,33 @@ private slots:
         QCOMPARE(f.cell(QStringLiteral("SELECT STOKID FROM BARKOD WHERE BARKOD='555'")).toInt(), 8);
         QVERIFY(f.st.ui.unexpected.isEmpty());
     }
+
+    void gridTyping_data() { TestStation::addBackendRows(); }
+    void gridTyping()
+    {
+        VELMORA_BACKEND(backend);
+        EntryFixture f(backend);
+        QVERIFY(f.fdm->NewCheck(QStringLiteral("7")));
+        QCOMPARE(f.entry.AddProductByCode(QStringLiteral("1008"), QString()).kind,
+                 OrderEntry::Tap::Added);
+        QCOMPARE(f.entry.AddProductByCode(QStringLiteral(" 1008 "), QStringLiteral("2")).kind,
+                 OrderEntry::Tap::Merged);
+        QCOMPARE(f.entry.AddProductByCode(QStringLiteral("1' OR '1'='1"), QString()).kind,
+                 OrderEntry::Tap::Refused);
+        QCOMPARE(f.st.ui.messageTexts().last(),
+                 QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
+        QVERIFY(f.entry.SetQuantity(0, QStringLiteral("2,5")));
+        QCOMPARE(f.fdm->Header(QStringLiteral("TOPLAM")).toDouble(), 30.88); // 30.875
+        for (const QString &bad : {QStringLiteral("iki"), QString(), QStringLiteral("1,2,3")}) {
+            QVERIFY(!f.entry.SetQuantity(0, bad));
+            QCOMPARE(f.st.ui.messageTexts().last(),
+                     QStringLiteral("Hatalı Adet Girildi ; Lütfen Düzeltiniz"));
+        }
+        QCOMPARE(f.lines(), QStringLiteral("8:2.5@12.35"));
+        f.fdm->SetLine(0, QStringLiteral("SIP"), 1);
+        QVERIFY(!f.entry.SetQuantity(0, QStringLiteral("1")));
+        QCOMPARE(f.lines(), QStringLiteral("8:2.5@12.35 sent"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_OrderEntry)
