@@ -563,7 +563,10 @@ private slots:
         QVERIFY(extras.MayClose());
         // The extras list is kept from the form: a new extra takes the line's product.
         const int added = extras.NewExtra();
+        QVERIFY(!extras.AddExtra(added)); // nameless yet
         QVERIFY(extras.SaveExtra(added, QStringLiteral("Acılı"), 1.5));
+        QVERIFY(extras.AddExtra(added));
+        QCOMPARE(f.fdm->Line(0, QStringLiteral("BIRIMFIYAT")).toDouble(), 31.5);
         QCOMPARE(f.cell(QStringLiteral("SELECT FIYATI FROM OZELLIK WHERE STOKID=2 AND ADI=?"),
                         {QStringLiteral("Acılı")})
                      .toDouble(),
