@@ -365,6 +365,46 @@ private slots:
         QVERIFY2(st.ui.unexpected.isEmpty(), qPrintable(st.ui.unexpected.join(u'|')));
     }
 
+    // A product that asks for a note opens the extras form, which stays until it has one.
+    void noteRequiredKeepsExtrasOpen_data() { TestStation::addBackendRows(); }
+    void noteRequiredKeepsExtrasOpen()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("order entry"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        sdm.DB.exec(QStringLiteral("UPDATE STOK SET ACKZORUNLU=1 WHERE STOKID=2"));
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(window.RMasa->item(0)).center());
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        bool seen = false;
+        whenModal<TFEk>([&st, &seen](TFEk *ek) {
+            auto guard = qScopeGuard([ek] { ek->done(QDialog::Accepted); });
+            seen = true;
+            QTest::mouseClick(ek->BtnKapat, Qt::LeftButton);
+            QVERIFY(ek->isVisible());
+            QCOMPARE(st.ui.messageTexts().last(),
+                     QStringLiteral("Bu Ürün İçin Açıklama Girilmesi Zorunludur"));
+            ek->PageControl->setCurrentIndex(1);
+            QTest::mouseClick(ek->findChild<QPushButton *>(QStringLiteral("TusŞ")), Qt::LeftButton);
+            QTest::mouseClick(ek->BtnKapat, Qt::LeftButton);
+            QVERIFY(!ek->isVisible());
+        });
+        QTest::mouseClick(window.DBCUrun->findChild<QPushButton *>(QStringLiteral("Urun2")),
+                          Qt::LeftButton);
+        QVERIFY(seen);
+        QCOMPARE(window.FDM->Line(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("Ş"));
+        QCOMPARE(window.EAciklama->text(), QStringLiteral("Ş"));
+    }
+
     void checkListPicker()
     {
         TFLCSecim picker(QStringLiteral("Satış Departmanlar"),
