@@ -229,7 +229,7 @@ void TFMain::ProductClick(qint64 productId)
         afterLineChange(-1);
         return;
     case OrderEntry::Tap::Refused:
-        checkChanged();
+        afterLineChange(CurrentLine());
         return;
     case OrderEntry::Tap::Added:
     case OrderEntry::Tap::Merged:
