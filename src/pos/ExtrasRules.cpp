@@ -86,7 +86,8 @@ bool ExtrasRules::setPriceAndNote(double price, const QString &note)
 
 bool ExtrasRules::AddExtra(int index)
 {
-    if (index < 0 || index >= m_extras.size())
+    // A new extra counts once it has a name.
+    if (index < 0 || index >= m_extras.size() || m_extras.at(index).name.isEmpty())
         return false;
     const Extra &e = m_extras.at(index);
     return setPriceAndNote(m_fdm.Line(m_row, birimFiyat).toDouble() + e.price,
@@ -95,7 +96,8 @@ bool ExtrasRules::AddExtra(int index)
 
 bool ExtrasRules::RemoveExtra(int index)
 {
-    if (index < 0 || index >= m_extras.size())
+    // A new extra counts once it has a name.
+    if (index < 0 || index >= m_extras.size() || m_extras.at(index).name.isEmpty())
         return false;
     const Extra &e = m_extras.at(index);
     return setPriceAndNote(m_fdm.Line(m_row, birimFiyat).toDouble() - e.price,

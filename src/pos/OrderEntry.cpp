@@ -65,6 +65,24 @@ bool OrderEntry::ShowExtrasAfterProduct()
            == QLatin1String("1");
 }
 
+bool OrderEntry::GridEntryActive()
+{
+    return m_sdm.ReadSetting(QStringLiteral("Gorunum"),
+                             QStringLiteral("Listeden Giris Aktif"),
+                             QStringLiteral("0"))
+           == QLatin1String("1");
+}
+
+bool OrderEntry::PriceTypingActive()
+{
+    return m_sdm.ReadSetting(
+               QStringLiteral("Adisyon"),
+               m_sdm.departmentCode
+                   + QStringLiteral(" Nolu Departmanda Urun Fiyati Elle Girilebilsin"),
+               QStringLiteral("0"))
+           == QLatin1String("1");
+}
+
 bool OrderEntry::onlyMarkedPricesChange()
 {
     return m_sdm.ReadSetting(QStringLiteral("Adisyon"),
@@ -432,4 +450,45 @@ OrderEntry::PriceResult OrderEntry::ChangePrice(int row, const QString &text)
                           + QStringLiteral(" ") + money(old) + QStringLiteral(" -> ") + money(now));
     m_fdm.RecalculateTotals();
     return PriceResult::Changed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing in the grid
+
+OrderEntry::Tap
+OrderEntry::AddProductByCode(const QString &code, const QString &quantityText, int person)
+{
+    const QVariant id = m_sdm.DB.scalar(QStringLiteral("SELECT MIN(STOKID) FROM STOK WHERE "
+                                                       "TURU='Mamul' AND KODU=?"),
+                                        {code.trimmed()});
+    if (code.trimmed().isEmpty() || id.isNull()) {
+        m_sdm.ShowError(QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
+        return Tap{};
+    }
+    return AddProduct(id.toLongLong(), quantityText, person);
+}
+
+bool OrderEntry::SetQuantity(int row, const QString &text)
+{
+    if (!m_fdm.CheckLoaded() || row < 0 || row >= m_fdm.LineCount())
+        return false;
+    if (RefuseClosedCheck())
+        return false;
+    if (LineLocked(row)) {
+        m_fdm.PosMessage(QStringLiteral("Siparişi Verilmiş Silinemez, -  Giriniz "),
+                         false,
+                         0,
+                         QStringLiteral("red"));
+        return false;
+    }
+    bool ok = false;
+    const double quantity = QuantityField::ParseNumber(text, &ok);
+    if (!ok || (quantity < 0.0 && !MinusAllowed())) {
+        m_sdm.ShowError(QStringLiteral("Hatalı Adet Girildi ; Lütfen Düzeltiniz"));
+        return false;
+    }
+    if (!m_fdm.SetLine(row, adet, quantity))
+        return false;
+    m_fdm.RecalculateTotals();
+    return true;
 }

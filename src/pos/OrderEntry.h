@@ -73,6 +73,12 @@ public:
     bool MinusAllowed();
     // The extras form opens after a product that has extras.
     bool ShowExtrasAfterProduct();
+    // Lines typed in the grid: quantities, a product code on a new line, and (by the
+    // department's setting) prices.
+    bool GridEntryActive();
+    bool PriceTypingActive();
+    Tap AddProductByCode(const QString &code, const QString &quantityText, int person = -1);
+    bool SetQuantity(int row, const QString &text);
 
     // Statements sent by the last product tap.
     int lastStatements = 0;

@@ -563,7 +563,10 @@ private slots:
         QVERIFY(extras.MayClose());
         // The extras list is kept from the form: a new extra takes the line's product.
         const int added = extras.NewExtra();
+        QVERIFY(!extras.AddExtra(added)); // nameless yet
         QVERIFY(extras.SaveExtra(added, QStringLiteral("Acılı"), 1.5));
+        QVERIFY(extras.AddExtra(added));
+        QCOMPARE(f.fdm->Line(0, QStringLiteral("BIRIMFIYAT")).toDouble(), 31.5);
         QCOMPARE(f.cell(QStringLiteral("SELECT FIYATI FROM OZELLIK WHERE STOKID=2 AND ADI=?"),
                         {QStringLiteral("Acılı")})
                      .toDouble(),
@@ -670,6 +673,33 @@ private slots:
         QVERIFY(barcodes.DefineBarcode(QStringLiteral("555"), 0));
         QCOMPARE(f.cell(QStringLiteral("SELECT STOKID FROM BARKOD WHERE BARKOD='555'")).toInt(), 8);
         QVERIFY(f.st.ui.unexpected.isEmpty());
+    }
+
+    void gridTyping_data() { TestStation::addBackendRows(); }
+    void gridTyping()
+    {
+        VELMORA_BACKEND(backend);
+        EntryFixture f(backend);
+        QVERIFY(f.fdm->NewCheck(QStringLiteral("7")));
+        QCOMPARE(f.entry.AddProductByCode(QStringLiteral("1008"), QString()).kind,
+                 OrderEntry::Tap::Added);
+        QCOMPARE(f.entry.AddProductByCode(QStringLiteral(" 1008 "), QStringLiteral("2")).kind,
+                 OrderEntry::Tap::Merged);
+        QCOMPARE(f.entry.AddProductByCode(QStringLiteral("1' OR '1'='1"), QString()).kind,
+                 OrderEntry::Tap::Refused);
+        QCOMPARE(f.st.ui.messageTexts().last(),
+                 QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
+        QVERIFY(f.entry.SetQuantity(0, QStringLiteral("2,5")));
+        QCOMPARE(f.fdm->Header(QStringLiteral("TOPLAM")).toDouble(), 30.88); // 30.875
+        for (const QString &bad : {QStringLiteral("iki"), QString(), QStringLiteral("1,2,3")}) {
+            QVERIFY(!f.entry.SetQuantity(0, bad));
+            QCOMPARE(f.st.ui.messageTexts().last(),
+                     QStringLiteral("Hatalı Adet Girildi ; Lütfen Düzeltiniz"));
+        }
+        QCOMPARE(f.lines(), QStringLiteral("8:2.5@12.35"));
+        f.fdm->SetLine(0, QStringLiteral("SIP"), 1);
+        QVERIFY(!f.entry.SetQuantity(0, QStringLiteral("1")));
+        QCOMPARE(f.lines(), QStringLiteral("8:2.5@12.35 sent"));
     }
 };
 

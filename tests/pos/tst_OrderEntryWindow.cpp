@@ -324,6 +324,87 @@ private slots:
         QVERIFY2(st.ui.unexpected.isEmpty(), qPrintable(st.ui.unexpected.join(u'|')));
     }
 
+    // With "Listeden Giris Aktif" a product code typed on the grid's empty last row adds the
+    // product; a quantity typed over a line's changes it.
+    void gridTyping_data() { TestStation::addBackendRows(); }
+    void gridTyping()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("order entry"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        sdm.WriteSetting(
+            QStringLiteral("Gorunum"), QStringLiteral("Listeden Giris Aktif"), QStringLiteral("1"));
+        sdm.DB.exec(QStringLiteral("UPDATE STOK SET KODU='K3' WHERE STOKID=3"));
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(window.RMasa->item(0)).center());
+        QAbstractItemModel *m = window.RDBD->model();
+        const QStringList &columns = CheckLinesModel::columnNames();
+        const int name = int(columns.indexOf(QStringLiteral("URUNADI")));
+        const int quantity = int(columns.indexOf(QStringLiteral("ADET")));
+        const int price = int(columns.indexOf(QStringLiteral("BIRIMFIYAT")));
+        QCOMPARE(m->rowCount(), 1); // the empty row to type on
+        QVERIFY(m->flags(m->index(0, name)) & Qt::ItemIsEditable);
+        QVERIFY(m->setData(m->index(0, name), QStringLiteral("K3")));
+        QTest::qWait(10);
+        QCOMPARE(screenLines(window), QStringList({"IZGARA KÖFTE 1 285,75", "  "}));
+        QVERIFY(m->flags(m->index(0, quantity)) & Qt::ItemIsEditable);
+        // Prices are typed only where the department allows it.
+        QVERIFY(!(m->flags(m->index(0, price)) & Qt::ItemIsEditable));
+        QVERIFY(m->setData(m->index(0, quantity), QStringLiteral("2")));
+        QTest::qWait(10);
+        QCOMPARE(screenLines(window), QStringList({"IZGARA KÖFTE 2 285,75", "  "}));
+        QCOMPARE(window.LToplam->text(), QStringLiteral("571,50"));
+        QVERIFY2(st.ui.unexpected.isEmpty(), qPrintable(st.ui.unexpected.join(u'|')));
+    }
+
+    // A product that asks for a note opens the extras form, which stays until it has one.
+    void noteRequiredKeepsExtrasOpen_data() { TestStation::addBackendRows(); }
+    void noteRequiredKeepsExtrasOpen()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("order entry"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        sdm.DB.exec(QStringLiteral("UPDATE STOK SET ACKZORUNLU=1 WHERE STOKID=2"));
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(window.RMasa->item(0)).center());
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        bool seen = false;
+        whenModal<TFEk>([&st, &seen](TFEk *ek) {
+            auto guard = qScopeGuard([ek] { ek->done(QDialog::Accepted); });
+            seen = true;
+            QTest::mouseClick(ek->BtnKapat, Qt::LeftButton);
+            QVERIFY(ek->isVisible());
+            QCOMPARE(st.ui.messageTexts().last(),
+                     QStringLiteral("Bu Ürün İçin Açıklama Girilmesi Zorunludur"));
+            ek->PageControl->setCurrentIndex(1);
+            QTest::mouseClick(ek->findChild<QPushButton *>(QStringLiteral("TusŞ")), Qt::LeftButton);
+            QTest::mouseClick(ek->BtnKapat, Qt::LeftButton);
+            QVERIFY(!ek->isVisible());
+        });
+        QTest::mouseClick(window.DBCUrun->findChild<QPushButton *>(QStringLiteral("Urun2")),
+                          Qt::LeftButton);
+        QVERIFY(seen);
+        QCOMPARE(window.FDM->Line(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("Ş"));
+        QCOMPARE(window.EAciklama->text(), QStringLiteral("Ş"));
+    }
+
     void checkListPicker()
     {
         TFLCSecim picker(QStringLiteral("Satış Departmanlar"),

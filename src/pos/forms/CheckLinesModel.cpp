@@ -43,7 +43,29 @@ void CheckLinesModel::setCaption(const QString &column, const QString &caption)
 
 int CheckLinesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_fdm.CheckLoaded() ? 0 : m_fdm.LineCount();
+    return parent.isValid() || !m_fdm.CheckLoaded() ? 0 : m_fdm.LineCount() + (entryRow ? 1 : 0);
+}
+
+Qt::ItemFlags CheckLinesModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !editLine)
+        return f;
+    const QString &column = columnNames().at(index.column());
+    const bool newLine = index.row() >= m_fdm.LineCount();
+    if (newLine ? column == QLatin1String("URUNADI") : editableColumns.contains(column))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool CheckLinesModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString text = value.toString();
+    if (text == data(index, Qt::DisplayRole).toString())
+        return false;
+    return editLine(index.row(), columnNames().at(index.column()), text);
 }
 
 int CheckLinesModel::columnCount(const QModelIndex &parent) const
@@ -53,7 +75,7 @@ int CheckLinesModel::columnCount(const QModelIndex &parent) const
 
 QVariant CheckLinesModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount() || index.row() >= m_fdm.LineCount())
         return {};
     const int row = index.row();
     const QString &column = columnNames().at(index.column());
@@ -64,7 +86,7 @@ QVariant CheckLinesModel::data(const QModelIndex &index, int role) const
         && (column == QLatin1String("ADET") || column == QLatin1String("BIRIMFIYAT")
             || column == QLatin1String("TUTAR")))
         return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (column == QLatin1String("URUNADI"))
         return m_names.value(m_fdm.Line(row, QStringLiteral("STOKID")).toLongLong());

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 class RegionalFormat;
 class TFDM;
 
@@ -24,6 +26,14 @@ public:
     // A product the names did not have yet (made on another station since they were read).
     bool hasProductName(qint64 id) const { return m_names.contains(id); }
     void setCaption(const QString &column, const QString &caption);
+
+    // Typing in the grid: the columns that may be edited, an empty row at the end for a
+    // product code, and who takes what was typed (false: refused, the line stays).
+    QStringList editableColumns;
+    bool entryRow = false;
+    std::function<bool(int row, const QString &column, const QString &text)> editLine;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

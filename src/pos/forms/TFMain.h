@@ -226,6 +226,7 @@ private:
     QWidget *buildBarcodePanel(QWidget *parent);
     void orderEntrySettings();
     void updateLineButtons();
+    bool gridEdit(int row, const QString &column, const QString &text);
     void afterLineChange(int row);
     void quantityKey(const QString &key);
     void openExtras(int row);

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 QWidget *TFMain::buildBarcodePanel(QWidget *parent)
 {
@@ -115,6 +116,49 @@ void TFMain::orderEntrySettings()
 {
     pnlBarkod->setVisible(m_barcode->panelActive());
     btnBarkodTanimla->setVisible(m_barcode->definitionActive());
+    // Typing in the line grid: quantities and new lines by product code; prices only where the
+    // department lets them be typed, and then the grid edits as soon as a key is typed.
+    const bool grid = m_entry->GridEntryActive();
+    const bool prices = grid && m_entry->PriceTypingActive();
+    Lines->entryRow = grid;
+    Lines->editableColumns.clear();
+    if (grid)
+        Lines->editableColumns << QStringLiteral("ADET");
+    if (prices)
+        Lines->editableColumns << QStringLiteral("BIRIMFIYAT");
+    Lines->editLine = grid ? std::function<bool(int, const QString &, const QString &)>(
+                          [this](int row, const QString &column, const QString &text) {
+                              return gridEdit(row, column, text);
+                          })
+                           : nullptr;
+    RDBD->setEditTriggers(!grid ? QAbstractItemView::NoEditTriggers
+                                : QAbstractItemView::SelectedClicked
+                                      | QAbstractItemView::EditKeyPressed
+                                      | (prices ? QAbstractItemView::AnyKeyPressed
+                                                : QAbstractItemView::NoEditTriggers));
+    Lines->reload();
+}
+
+bool TFMain::gridEdit(int row, const QString &column, const QString &text)
+{
+    bool ok = false;
+    int line = row;
+    if (row >= FDM->LineCount()) {
+        const OrderEntry::Tap tap
+            = m_entry->AddProductByCode(text, TAdet->text(), selectedPerson());
+        ok = tap.kind == OrderEntry::Tap::Added || tap.kind == OrderEntry::Tap::Merged;
+        if (tap.clearQuantity)
+            TAdet->clear();
+        line = tap.row;
+    } else if (column == QLatin1String("ADET")) {
+        ok = m_entry->SetQuantity(row, text);
+    } else if (column == QLatin1String("BIRIMFIYAT")) {
+        ok = m_entry->MayChangePrice(row)
+             && m_entry->ChangePrice(row, text) == OrderEntry::PriceResult::Changed;
+    }
+    // The grid is read again once its editor has closed.
+    QTimer::singleShot(0, this, [this, line] { afterLineChange(line); });
+    return ok;
 }
 
 int TFMain::CurrentLine() const
@@ -185,7 +229,7 @@ void TFMain::ProductClick(qint64 productId)
         afterLineChange(-1);
         return;
     case OrderEntry::Tap::Refused:
-        checkChanged();
+        afterLineChange(CurrentLine());
         return;
     case OrderEntry::Tap::Added:
     case OrderEntry::Tap::Merged:
