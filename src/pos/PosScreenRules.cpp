@@ -215,3 +215,14 @@ QHash<qint64, QString> PosScreenRules::ProductNames()
         names.insert(q.value(0).toLongLong(), q.value(1).toString());
     return names;
 }
+
+QString PosScreenRules::WaiterName(const QString &waiterCode)
+{
+    if (waiterCode.isEmpty())
+        return QString();
+    const QString name
+        = m_sdm.DB.scalar(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU=?"), {waiterCode})
+              .toString()
+              .trimmed();
+    return name.isEmpty() ? waiterCode : name;
+}

@@ -42,6 +42,8 @@ public:
     QList<Waiter> LoadWaiters(QString *notice);
     // The code or card typed on the waiter page: the waiter it names, or the message shown.
     bool CheckWaiterCode(const QString &entry, QString *waiterCode, QString *message);
+    // The name of a waiter (the code itself when the waiter is not known).
+    QString WaiterName(const QString &waiterCode);
     // A waiter tile (or the waiter of the accepted code) takes over the loaded check.
     bool AssignWaiter(const QString &waiterCode);
     // The names of the products by id, for the line grid: one query.

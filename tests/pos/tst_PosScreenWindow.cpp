@@ -142,6 +142,11 @@ private slots:
                  QColor(255, 223, 206));
         QCOMPARE(window.LMasaNo->text(), QStringLiteral("3"));
         QCOMPARE(sdm.waiterCode, QStringLiteral("G02")); // the check's waiter
+        QCOMPARE(window.LGarsonAdi->text(), QStringLiteral("GARSON AYŞE"));
+        // The line buttons fit the check half, the last one too.
+        QVERIFY(window.btnIade->isVisible());
+        QVERIFY(window.btnIade->mapTo(&window, QPoint(window.btnIade->width(), 0)).x()
+                <= window.findChild<QWidget *>(QStringLiteral("PanelAdisyon"))->width() + 2);
         QVERIFY(window.BtnVazgec->isEnabled());
         QVERIFY(!window.BtnOdemeAl->isEnabled()); // payment is not built yet
         QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
@@ -180,6 +185,7 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(window.FDM->Header(QStringLiteral("GARSONKODU")).toString(),
                  QStringLiteral("G01"));
+        QCOMPARE(window.LGarsonAdi->text(), QStringLiteral("GARSON AHMET"));
         QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
 
         // Cancel: asked first, then back to the tables; the check with its lines stays.

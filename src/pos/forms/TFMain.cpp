@@ -612,8 +612,10 @@ QWidget *TFMain::buildCheckHalf()
     fd = touchButton(QStringLiteral("fd"), QStringLiteral("&F"), half);
     BtnPaket = touchButton(QStringLiteral("BtnPaket"), QStringLiteral("P"), half);
     btnIade = touchButton(QStringLiteral("btnIade"), QStringLiteral("İade"), half);
+    lineRow->setSpacing(4);
     for (QPushButton *b : {BtnSil, BtnAzalt, BtnArtir, BtnEk, fd, BtnPaket, btnIade}) {
         b->setEnabled(false);
+        b->setMinimumWidth(56);
         lineRow->addWidget(b);
     }
     v->addLayout(lineRow);
@@ -1369,7 +1371,10 @@ void TFMain::checkChanged()
     LToplam->setText(loaded ? m_sdm.regional.formatNumber(header("TOPLAM").toDouble(), 2)
                             : QString());
     const QString waiter = loaded ? header("GARSONKODU").toString() : QString();
-    LGarsonAdi->setText(waiter);
+    if (waiter != m_shownWaiterCode) {
+        m_shownWaiterCode = waiter;
+        LGarsonAdi->setText(m_rules->WaiterName(waiter));
+    }
     LGarson->setVisible(!waiter.isEmpty());
     LGarsonAdi->setVisible(!waiter.isEmpty());
     const QString cashier = loaded ? header("KASIYER").toString() : QString();

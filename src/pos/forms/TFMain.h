@@ -255,6 +255,7 @@ private:
     int m_groupColumns = 5, m_groupRows = 5, m_productColumns = 5, m_productRows = 5;
     int m_groupStep = 30, m_productStep = 30;
     bool m_started = false;
+    QString m_shownWaiterCode;       // the waiter whose name the status row shows
     bool m_quickDepartments = false; // department tiles on the table page
     bool m_tablePositions = false;   // tables stand at their stored positions
 };
