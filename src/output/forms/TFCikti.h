@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+#include <memory>
+
+class PrintJobRunner;
+class PrinterService;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TFSDM;
+
+// "Rapor Çiktisi": a rendered text shown for reading, saving, or printing raw.
+class TFCikti : public QDialog
+{
+    Q_OBJECT
+public:
+    // service null: the computer's printers.
+    TFCikti(TFSDM &sdm,
+            const QString &title,
+            const QStringList &lines,
+            PrinterService *service = nullptr,
+            QWidget *parent = nullptr);
+    ~TFCikti() override;
+
+    QStringList Lines() const;
+    // The raw print job started by F5 has not ended yet.
+    bool Printing() const;
+
+    QPlainTextEdit *Memo = nullptr;
+    QLabel *LblSatir = nullptr;
+    QPushButton *BtnKaydet = nullptr;  // F1
+    QPushButton *BtnBuyut = nullptr;   // F2
+    QPushButton *BtnAc = nullptr;      // F3
+    QPushButton *BtnGrafik = nullptr;  // F4
+    QPushButton *BtnText = nullptr;    // F5
+    QPushButton *BtnMail = nullptr;    // F7
+    QPushButton *BtnAyarlar = nullptr; // F8
+    QPushButton *BtnKapat = nullptr;   // F9
+
+    // Chooses the raw printer for F5; empty: cancelled. Replaceable for tests.
+    std::function<QString(const QStringList &)> choosePrinter;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BtnKaydetClick();
+    void BtnBuyutClick();
+    void BtnAcClick();
+    void BtnTextClick();
+    void BtnMailClick();
+    void BtnAyarlarClick();
+    void updateLineCount();
+
+    TFSDM &m_sdm;
+    std::unique_ptr<PrinterService> m_ownService;
+    std::unique_ptr<PrintJobRunner> m_runner;
+    int m_dosLines = 55;
+};

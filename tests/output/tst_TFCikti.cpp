@@ -1,0 +1,117 @@
+// The text preview: read-only by the installation's setting, the line count, and raw printing
+// that never holds the window while the printer works.
+
+#include "QtOutputWindows.h"
+#include "RecordingPrinterService.h"
+#include "TFCikti.h"
+#include "TFDosCikti.h"
+#include "TestStation.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class tst_TFCikti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheLinesReadOnly();
+    void rawPrintKeepsTheWindowAnswering();
+    void failedPrinterIsNamed();
+    void printerChoice();
+};
+
+static QStringList sample()
+{
+    return {QStringLiteral(" ADİSYON"),
+            QStringLiteral(" Çay          2   25,00"),
+            QStringLiteral(" Toplam €        25,00")};
+}
+
+void tst_TFCikti::showsTheLinesReadOnly()
+{
+    TestStation st(TestStation::Backend::Sqlite);
+    QVERIFY(st.startQuiet());
+    RecordingPrinterService service;
+    TFCikti window(*st.sdm, QStringLiteral("ADISYON.RPF"), sample(), &service);
+    QCOMPARE(window.windowTitle(), QStringLiteral("ADISYON.RPF"));
+    QVERIFY(window.Memo->isReadOnly());
+    QCOMPARE(window.Lines(), sample());
+    QCOMPARE(window.LblSatir->text(), QStringLiteral("Satir Sayisi:3  Yaklaşık Sayfa Sayısı:0"));
+    QVERIFY(!window.BtnGrafik->isEnabled());
+}
+
+void tst_TFCikti::rawPrintKeepsTheWindowAnswering()
+{
+    TestStation st(TestStation::Backend::Sqlite);
+    QVERIFY(st.startQuiet());
+    RecordingPrinterService service;
+    service.setPrinters({"KASA"});
+    TFCikti window(*st.sdm, QStringLiteral("ADISYON.RPF"), sample(), &service);
+    QStringList offered;
+    window.choosePrinter = [&](const QStringList &printers) {
+        offered = printers;
+        return QStringLiteral("KASA");
+    };
+    window.show();
+    service.hold(); // the printer takes its time
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(offered, QStringList{QStringLiteral("KASA")});
+    QVERIFY(window.Printing());
+    // A second press cannot start the job again, and the window still answers.
+    QVERIFY(!window.BtnText->isEnabled());
+    QTest::keyClick(&window, Qt::Key_F5);
+    window.Memo->setReadOnly(false);
+    QTest::keyClicks(window.Memo, QStringLiteral("x"));
+    QVERIFY(window.Memo->toPlainText().contains(u'x'));
+    window.close();
+    QVERIFY(window.isVisible()); // not while the job is on its way
+    service.release();
+    QTRY_VERIFY(!window.Printing());
+    QVERIFY(window.BtnText->isEnabled());
+    const auto jobs = service.jobs();
+    QCOMPARE(jobs.size(), size_t(1));
+    const QByteArray bytes(reinterpret_cast<const char *>(jobs.at(0).bytes.data()),
+                           qsizetype(jobs.at(0).bytes.size()));
+    QVERIFY(bytes.startsWith(" AD\x98SYON\x0F\r\n \x80"
+                             "ay"));
+    QVERIFY(bytes.contains(" Toplam \xD5"));
+    QVERIFY(st.ui.messages.isEmpty());
+}
+
+void tst_TFCikti::failedPrinterIsNamed()
+{
+    TestStation st(TestStation::Backend::Sqlite);
+    QVERIFY(st.startQuiet());
+    RecordingPrinterService service;
+    service.setResult("socket://10.9.9.9:9100",
+                      PrintResult::Status::Failed,
+                      "Yazıcı zamanında yanıt vermedi (bağlantı)");
+    TFCikti window(*st.sdm, QStringLiteral("X"), sample(), &service);
+    window.choosePrinter
+        = [](const QStringList &) { return QStringLiteral("socket://10.9.9.9:9100"); };
+    QTest::mouseClick(window.BtnText, Qt::LeftButton);
+    QTRY_VERIFY(!window.Printing());
+    QCOMPARE(st.ui.messageTexts(),
+             QStringList{QStringLiteral(
+                 "socket://10.9.9.9:9100 : Yazıcı zamanında yanıt vermedi (bağlantı)")});
+    QVERIFY(window.BtnText->isEnabled());
+}
+
+void tst_TFCikti::printerChoice()
+{
+    TestStation st(TestStation::Backend::Sqlite);
+    QVERIFY(st.startQuiet());
+    TFDosCikti dialog(*st.sdm, {QStringLiteral("KASA"), QStringLiteral("BAR")});
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Yazici Seçimi"));
+    QCOMPARE(dialog.LbYazicilar->count(), 2);
+    dialog.LbYazicilar->setCurrentRow(1);
+    QCOMPARE(dialog.SelectedPrinter(), QStringLiteral("BAR"));
+    QVERIFY(dialog.BtnYazdir->minimumHeight() >= 60);
+}
+
+QTEST_MAIN(tst_TFCikti)
+#include "tst_TFCikti.moc"
