@@ -3,6 +3,7 @@
 
 #include "QtOutputWindows.h"
 #include "RecordingPrinterService.h"
+#include "Screenshot.h"
 #include "TFCikti.h"
 #include "TFDosCikti.h"
 #include "TestStation.h"
@@ -42,6 +43,7 @@ void tst_TFCikti::showsTheLinesReadOnly()
     QCOMPARE(window.Lines(), sample());
     QCOMPARE(window.LblSatir->text(), QStringLiteral("Satir Sayisi:3  Yaklaşık Sayfa Sayısı:0"));
     QVERIFY(!window.BtnGrafik->isEnabled());
+    Screenshot(window, QStringLiteral("TFCikti"));
 }
 
 void tst_TFCikti::rawPrintKeepsTheWindowAnswering()
@@ -111,6 +113,7 @@ void tst_TFCikti::printerChoice()
     dialog.LbYazicilar->setCurrentRow(1);
     QCOMPARE(dialog.SelectedPrinter(), QStringLiteral("BAR"));
     QVERIFY(dialog.BtnYazdir->minimumHeight() >= 60);
+    Screenshot(dialog, QStringLiteral("TFDosCikti"));
 }
 
 QTEST_MAIN(tst_TFCikti)

@@ -2,6 +2,7 @@
 
 #include "PrnSetupSettings.h"
 #include "RawOutput.h"
+#include "Screenshot.h"
 #include "TFPrnSetup.h"
 #include "TestStation.h"
 
@@ -36,6 +37,7 @@ void tst_TFPrnSetup::keepsTheStationsPrinterSettings()
         // The kinds this program cannot deliver yet cannot be picked.
         auto *model = qobject_cast<QStandardItemModel *>(window.CbCiktiTuru->model());
         QVERIFY(model && !model->item(1)->isEnabled() && !model->item(2)->isEnabled());
+        Screenshot(window, QStringLiteral("TFPrnSetup"));
         window.CbDosSatir->setCurrentText(QStringLiteral("60"));
         window.EdEuro->setText(QStringLiteral("238"));
         window.EdDarYazi->clear();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -53,11 +54,17 @@ TFPrnSetup::TFPrnSetup(TFSDM &sdm, QWidget *parent)
     setObjectName(QStringLiteral("FPrnSetup"));
     setWindowTitle(sdm.Translate(QStringLiteral("Ekran ve Yazici Ayarlari")));
     const PrnSetupSettings s = PrnSetupSettings::Read(sdm);
-    auto *layout = new QVBoxLayout(this);
-    const auto group = [this, layout, &sdm](const QString &caption) {
+    // Two columns, so the window fits a 1280x800 terminal.
+    auto *layout = new QGridLayout(this);
+    int placed = 0;
+    const auto group = [this, layout, &sdm, &placed](const QString &caption) {
         auto *box = new QGroupBox(sdm.Translate(caption), this);
         auto *form = new QFormLayout(box);
-        layout->addWidget(box);
+        // Screen and page printing on the left; raw printing and the output kind on the right.
+        static const int rows[] = {0, 1, 0, 1};
+        static const int columns[] = {0, 0, 1, 1};
+        layout->addWidget(box, rows[placed], columns[placed]);
+        ++placed;
         return form;
     };
     const auto text
@@ -117,7 +124,8 @@ TFPrnSetup::TFPrnSetup(TFSDM &sdm, QWidget *parent)
     BtnKaydet->setObjectName(QStringLiteral("BtnKaydet"));
     BtnKaydet->setAutoDefault(false);
     MakeTouchTargets({BtnKaydet});
-    layout->addWidget(BtnKaydet);
+    layout->addWidget(BtnKaydet, 2, 0, 1, 2);
+    resize(900, 600);
     connect(BtnKaydet, &QPushButton::clicked, this, &TFPrnSetup::BtnKaydetClick);
 }
 
