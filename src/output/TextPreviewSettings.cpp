@@ -31,6 +31,28 @@ TextPreviewSettings TextPreviewSettings::Read(TFSDM &sdm)
         = number(sdm.ReadStationSetting(
                      printer, QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55")),
                  0);
+    s.windowsLines = number(
+        sdm.ReadStationSetting(
+            printer, QStringLiteral("Windows Çıktısında Satır Sayısı"), QStringLiteral("75")),
+        75);
+    s.windowsFontSize = number(
+        sdm.ReadStationSetting(
+            printer, QStringLiteral("Windows Çıktısındaki Font Büyüklüğü"), QStringLiteral("9")),
+        9);
+    s.windowsFontName = sdm.ReadStationSetting(
+        printer, QStringLiteral("Windows Çıktısındaki Font Adı"), QStringLiteral("Courier New"));
+    s.landscapeLimit = number(
+        sdm.ReadStationSetting(printer,
+                               QStringLiteral("Windows Çıktısında Yatay Baskıya Geçiş Sınırı"),
+                               QStringLiteral("105")),
+        105);
+    s.fixedPitch = sdm.ReadStationSetting(
+                       printer, QStringLiteral("Font Genişliğini Sabitle"), QStringLiteral("1"))
+                   == QLatin1String("1");
+    s.printEditDirectly = sdm.ReadStationSetting(printer,
+                                                 QStringLiteral("Rich Editten Direk Yazdır"),
+                                                 QStringLiteral("0"))
+                          == QLatin1String("1");
     return s;
 }
 

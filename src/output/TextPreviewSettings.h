@@ -12,6 +12,13 @@ struct TextPreviewSettings
     int fontSize = 9;
     bool readOnly = true;
     int dosLinesPerPage = 55;
+    // Page printing.
+    int windowsLines = 75;
+    int windowsFontSize = 9;
+    QString windowsFontName = QStringLiteral("Courier New");
+    int landscapeLimit = 105;
+    bool fixedPitch = true;
+    bool printEditDirectly = false;
 
     static TextPreviewSettings Read(TFSDM &sdm);
     // The preview font chosen by the user, kept for the next preview.

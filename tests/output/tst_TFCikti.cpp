@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_TFCikti : public QObject
@@ -23,6 +26,7 @@ private slots:
     void rawPrintKeepsTheWindowAnswering();
     void failedPrinterIsNamed();
     void printerChoice();
+    void pagesGoToAPagePrinter();
 };
 
 static QStringList sample()
@@ -42,7 +46,6 @@ void tst_TFCikti::showsTheLinesReadOnly()
     QVERIFY(window.Memo->isReadOnly());
     QCOMPARE(window.Lines(), sample());
     QCOMPARE(window.LblSatir->text(), QStringLiteral("Satir Sayisi:3  Yaklaşık Sayfa Sayısı:0"));
-    QVERIFY(!window.BtnGrafik->isEnabled());
     Screenshot(window, QStringLiteral("TFCikti"));
 }
 
@@ -114,6 +117,27 @@ void tst_TFCikti::printerChoice()
     QCOMPARE(dialog.SelectedPrinter(), QStringLiteral("BAR"));
     QVERIFY(dialog.BtnYazdir->minimumHeight() >= 60);
     Screenshot(dialog, QStringLiteral("TFDosCikti"));
+}
+
+void tst_TFCikti::pagesGoToAPagePrinter()
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("rapor.pdf")));
+    QStringList lines{
+        QStringLiteral(" RAPOR"), QStringLiteral(" Ürün  Tutar"), QStringLiteral(" ----- -----")};
+    for (int i = 0; i < 150; ++i)
+        lines << QStringLiteral(" Çay   %1").arg(i);
+    QVERIFY(TFCikti::PrintPages(printer, lines, 75, QStringLiteral("DejaVu Sans Mono"), 9, true));
+    QFile pdf(printer.outputFileName());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    // 153 lines: pages of 75, then 72 lines (the foot and the captions take their room).
+    const qsizetype pages = QString::fromLatin1(bytes).count(
+        QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+    QCOMPARE(pages, qsizetype(3));
 }
 
 QTEST_MAIN(tst_TFCikti)

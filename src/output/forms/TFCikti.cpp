@@ -1,5 +1,6 @@
 #include "TFCikti.h"
 
+#include "PagePrintLayout.h"
 #include "PrintJobRunner.h"
 #include "PrinterChoice.h"
 #include "RawOutput.h"
@@ -22,8 +23,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,8 +69,6 @@ TFCikti::TFCikti(TFSDM &sdm,
     BtnMail = button("BtnMail", QStringLiteral("F7 EMail..."));
     BtnAyarlar = button("BtnAyarlar", QStringLiteral("F8 : Ayarlar"));
     BtnKapat = button("BtnKapat", QStringLiteral("F9 : Kapat"));
-    // Page printing comes with the report pages; until then it is off.
-    BtnGrafik->setEnabled(false);
     bar->addStretch(1);
     layout->addLayout(bar);
 
@@ -92,6 +94,7 @@ TFCikti::TFCikti(TFSDM &sdm,
     connect(BtnMail, &QPushButton::clicked, this, &TFCikti::BtnMailClick);
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::close);
     connect(BtnAyarlar, &QPushButton::clicked, this, &TFCikti::BtnAyarlarClick);
+    connect(BtnGrafik, &QPushButton::clicked, this, &TFCikti::BtnGrafikClick);
     connect(Memo, &QPlainTextEdit::textChanged, this, &TFCikti::updateLineCount);
 
     choosePrinter = [this](const QStringList &printers) {
@@ -249,4 +252,76 @@ void TFCikti::BtnAyarlarClick()
     Memo->setFont(font);
     m_dosLines = settings.dosLinesPerPage;
     updateLineCount();
+}
+
+void TFCikti::BtnGrafikClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TextPreviewSettings settings = TextPreviewSettings::Read(m_sdm);
+    const QStringList lines = Lines();
+    const int width = PagePrintLayout::ReportWidth(lines);
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    if (!landscape && width > settings.landscapeLimit
+        && m_sdm.AskYesNo(QString::number(width) + QStringLiteral(" : ")
+                          + m_sdm.Translate(QStringLiteral(
+                              "Rapor genişliği çok fazla, yatay baskı yapılsın mı ?"))))
+        printer.setPageOrientation(QPageLayout::Landscape);
+    else if (landscape && width < settings.landscapeLimit && settings.windowsFontSize < 10
+             && m_sdm.AskYesNo(QString::number(width) + QStringLiteral(" : ")
+                               + m_sdm.Translate(QStringLiteral(
+                                   "Rapor genişliği dikey baskı için uygun , dikey baskı "
+                                   "yapılsın mı ? "))))
+        printer.setPageOrientation(QPageLayout::Portrait);
+    if (settings.printEditDirectly) {
+        printer.setDocName(QStringLiteral("Ekrandan Yazıcıya"));
+        Memo->print(&printer);
+        return;
+    }
+    PrintPages(printer,
+               lines,
+               settings.windowsLines,
+               settings.windowsFontName,
+               settings.windowsFontSize,
+               settings.fixedPitch);
+}
+
+bool TFCikti::PrintPages(QPrinter &printer,
+                         const QStringList &lines,
+                         int lineCount,
+                         const QString &fontName,
+                         int fontSize,
+                         bool fixedPitch)
+{
+    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    const QList<PagePrintLayout::Line> layout
+        = PagePrintLayout::Layout(lines, lineCount, landscape);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QFont regular(fontName, fontSize);
+    regular.setStyleHint(QFont::TypeWriter);
+    regular.setFixedPitch(fixedPitch);
+    QFont bold = regular;
+    bold.setBold(true);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int step = QFontMetrics(regular, &printer).lineSpacing();
+    int y = step;
+    for (const PagePrintLayout::Line &line : layout) {
+        // A page that is full before its form feed goes on on the next sheet.
+        if (y > page.height()) {
+            printer.newPage();
+            y = step;
+        }
+        painter.setFont(line.bold ? bold : regular);
+        painter.drawText(0, y, line.text);
+        y += step;
+        if (line.newPageAfter) {
+            printer.newPage();
+            y = step;
+        }
+    }
+    return painter.end();
 }

@@ -11,6 +11,7 @@ class PrintJobRunner;
 class PrinterService;
 class QLabel;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class TFSDM;
 
@@ -30,6 +31,13 @@ public:
     QStringList Lines() const;
     // The raw print job started by F5 has not ended yet.
     bool Printing() const;
+    // The lines on a page printer, with the heading, repeated captions and page numbers.
+    static bool PrintPages(QPrinter &printer,
+                           const QStringList &lines,
+                           int lineCount,
+                           const QString &fontName,
+                           int fontSize,
+                           bool fixedPitch);
 
     QPlainTextEdit *Memo = nullptr;
     QLabel *LblSatir = nullptr;
@@ -56,6 +64,7 @@ private:
     void BtnTextClick();
     void BtnMailClick();
     void BtnAyarlarClick();
+    void BtnGrafikClick();
     void updateLineCount();
 
     TFSDM &m_sdm;
