@@ -4,18 +4,25 @@
 #include "QtOutputWindows.h"
 #include "RecordingPrinterService.h"
 #include "Screenshot.h"
+#include "SystemPrinterService.h"
 #include "TFCikti.h"
 #include "TFDosCikti.h"
 #include "TestStation.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class tst_TFCikti : public QObject
 {
@@ -25,6 +32,7 @@ private slots:
     void showsTheLinesReadOnly();
     void rawPrintKeepsTheWindowAnswering();
     void failedPrinterIsNamed();
+    void switchedOffPrinterLeavesTheWindowAnswering();
     void printerChoice();
     void pagesGoToAPagePrinter();
 };
@@ -104,6 +112,49 @@ void tst_TFCikti::failedPrinterIsNamed()
              QStringList{QStringLiteral(
                  "socket://10.9.9.9:9100 : Yazıcı zamanında yanıt vermedi (bağlantı)")});
     QVERIFY(window.BtnText->isEnabled());
+}
+
+// A printer that does not answer: the job fails within the connect time-out, naming the
+// printer, while the window goes on answering.
+void tst_TFCikti::switchedOffPrinterLeavesTheWindowAnswering()
+{
+    TestStation st(TestStation::Backend::Sqlite);
+    QVERIFY(st.startQuiet());
+    // A listening socket whose queue is full takes no further connection.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    QVERIFY(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&addr), len) == 0);
+    QVERIFY(::listen(fd, 0) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) == 0);
+    QList<QTcpSocket *> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers << new QTcpSocket(this);
+        fillers.last()->connectToHost(QHostAddress::LocalHost, ntohs(addr.sin_port));
+        fillers.last()->waitForConnected(200);
+    }
+    const QString printer = QStringLiteral("socket://127.0.0.1:%1").arg(ntohs(addr.sin_port));
+    SystemPrinterService service(
+        PrintTimeouts{std::chrono::milliseconds(500), std::chrono::milliseconds(500)});
+    TFCikti window(*st.sdm, QStringLiteral("SIPARIS.RPF"), sample(), &service);
+    window.choosePrinter = [&](const QStringList &) { return printer; };
+    window.Memo->setReadOnly(false);
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(&window, Qt::Key_F5);
+    QVERIFY(clock.elapsed() < 100);
+    QVERIFY(window.Printing());
+    QTest::keyClicks(window.Memo, QStringLiteral("ok"));
+    QVERIFY(window.Memo->toPlainText().contains(QStringLiteral("ok")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Printing(), 3000);
+    QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()));
+    QCOMPARE(st.ui.messageTexts().size(), 1);
+    QVERIFY(st.ui.messageTexts().at(0).startsWith(printer + QStringLiteral(" : ")));
+    qDeleteAll(fillers);
+    ::close(fd);
 }
 
 void tst_TFCikti::printerChoice()
