@@ -81,6 +81,7 @@ void tst_TFCikti::rawPrintKeepsTheWindowAnswering()
     QTest::keyClicks(window.Memo, QStringLiteral("x"));
     QVERIFY(window.Memo->toPlainText().contains(u'x'));
     window.close();
+    QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(window.isVisible()); // not while the job is on its way
     service.release();
     QTRY_VERIFY(!window.Printing());

@@ -170,6 +170,13 @@ void TFCikti::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void TFCikti::reject()
+{
+    if (Printing())
+        return;
+    QDialog::reject();
+}
+
 void TFCikti::BtnKaydetClick()
 {
     const QString folder = m_sdm.station.path(QStringLiteral("Text"));

@@ -57,6 +57,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+public slots:
+    // Escape waits for the job on its way, as closing does.
+    void reject() override;
+
 private:
     void BtnKaydetClick();
     void BtnBuyutClick();
