@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev qt6-translations-l10n
     libsodium-dev
     qt6-serialport-dev socat
+    cups cups-daemon cups-client cups-bsd libcups2-dev
     postgresql postgresql-client
     fonts-dejavu-core
     sqlite3

@@ -1,5 +1,7 @@
 #include "TemplateRenderer.h"
 
+#include "PrinterBytes.h"
+
 #include "AmountInWords.h"
 #include "OutputDataSet.h"
 #include "SqlDialect.h"
@@ -289,7 +291,9 @@ QString Run::replacePrinterCodes(QString text)
                 break;
             }
             const char16_t byte = char16_t(piece.toInt() % 256);
-            bytes += QChar(byte == u'[' ? heldOpen : byte == u']' ? heldClose : byte);
+            bytes += byte == u'['   ? QChar(heldOpen)
+                     : byte == u']' ? QChar(heldClose)
+                                    : PrinterBytes::fromByte(byte);
         }
         text.insert(open, bytes);
         from = close + 1 + bytes.size();

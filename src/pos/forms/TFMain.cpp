@@ -18,6 +18,7 @@
 #include "TFPrgTarih.h"
 #include "TFSDM.h"
 #include "TFTSLogin.h"
+#include "TFYazici.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,8 +195,11 @@ void TFMain::buildMainMenu()
     // The POS entries; those whose screens are not there yet stay disabled.
     QMenu *posMenu = menuBar()->addMenu(sdm.Translate(QStringLiteral("Sistem")));
     posMenu->setObjectName(QStringLiteral("MnSistem"));
-    for (const QString &caption : {QStringLiteral("Yazıcı Tanımları"),
-                                   QStringLiteral("Gelir Grup Tanımları"),
+    QAction *mnYazici = posMenu->addAction(sdm.Translate(QStringLiteral("Yazıcı Tanımları")));
+    mnYazici->setObjectName(QStringLiteral("MnYaziciTanimlari"));
+    mnYazici->setProperty("available", true);
+    connect(mnYazici, &QAction::triggered, this, [this] { OpenPrinterAssignments(m_sdm, this); });
+    for (const QString &caption : {QStringLiteral("Gelir Grup Tanımları"),
                                    QStringLiteral("Stok Kartları"),
                                    QStringLiteral("Salon Masa ve Garson"),
                                    QStringLiteral("Happy Hour Fiyat Tanımlama"),
