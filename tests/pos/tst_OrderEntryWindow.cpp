@@ -2,6 +2,7 @@
 // typed into the note field, an extra, price changes with and without the right; the lines and
 // totals on screen and, after the save, in the database; on both databases.
 
+#include "PosLoginScript.h"
 #include "Screenshot.h"
 #include "TestStation.h"
 
@@ -64,23 +65,6 @@ bool prepare(TestStation &st)
             return false;
     // The products above were given their ids by hand: the counter follows them.
     return sdm.DB.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO=4 WHERE TABLENAME='STOK'"));
-}
-
-void scriptLogin(TestStation &st, const QString &code)
-{
-    QTimer::singleShot(0, [&st, code] {
-        auto *login = qobject_cast<TFTSLogin *>(QApplication::activeModalWidget());
-        QVERIFY(login);
-        for (const QChar c : code)
-            QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("Btn") + c),
-                              Qt::LeftButton);
-        QTest::mouseClick(login->BtnLogin, Qt::LeftButton);
-        if (login->isVisible()) {
-            st.ui.answer(0);
-            QTest::mouseClick(login->BtnDepartmanSec, Qt::LeftButton);
-            QTest::mouseClick(login->BtnTamam, Qt::LeftButton);
-        }
-    });
 }
 
 // Runs fn on the modal window of type T once it is up.

@@ -1,6 +1,7 @@
 // The POS main screen as a waiter uses it: login, the table page, a table tap, the check's
 // lines, the menu and the waiter page, on both databases.
 
+#include "PosLoginScript.h"
 #include "Screenshot.h"
 #include "TestStation.h"
 
@@ -74,24 +75,6 @@ bool prepare(TestStation &st)
                          line))
             return false;
     return true;
-}
-
-// Types the code on the login keypad and takes the department once the login window is up.
-void scriptLogin(TestStation &st, const QString &code)
-{
-    QTimer::singleShot(0, [&st, code] {
-        auto *login = qobject_cast<TFTSLogin *>(QApplication::activeModalWidget());
-        QVERIFY(login);
-        for (const QChar c : code)
-            QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("Btn") + c),
-                              Qt::LeftButton);
-        QTest::mouseClick(login->BtnLogin, Qt::LeftButton);
-        if (login->isVisible()) {
-            st.ui.answer(0);
-            QTest::mouseClick(login->BtnDepartmanSec, Qt::LeftButton);
-            QTest::mouseClick(login->BtnTamam, Qt::LeftButton);
-        }
-    });
 }
 
 } // namespace
