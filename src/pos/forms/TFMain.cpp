@@ -7,6 +7,7 @@
 #include "KeyCardEncoder.h"
 #include "PosLogin.h"
 #include "QtUserInteraction.h"
+#include "ReportWindows.h"
 #include "SqlDialect.h"
 #include "SqlText.h"
 #include "StandardForms.h"
@@ -198,6 +199,7 @@ void TFMain::buildMainMenu()
                                    QStringLiteral("Açık Adisyonlar"),
                                    QStringLiteral("XRaporu (Eski)")})
         posMenu->addAction(sdm.Translate(caption))->setEnabled(false);
+    ReportWindows::AddDesignEntries(posMenu, sdm, this);
     // Entries whose screens are there; the others stay disabled until they are.
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
