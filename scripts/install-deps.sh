@@ -7,7 +7,7 @@ packages=(
     libsodium-dev
     qt6-serialport-dev socat
     postgresql postgresql-client
-    fonts-dejavu-core
+    fonts-dejavu-core poppler-utils
     sqlite3
 )
 missing=()

@@ -157,6 +157,12 @@ QImage RasterPage(const PreparedPage &page, int dotWidth)
     return image;
 }
 
+int ReceiptDotWidth(double paperWidthMm)
+{
+    // The printable width of the usual rolls: 72 mm of an 80 mm roll, 48 mm of a 58 mm one.
+    return paperWidthMm <= 60 ? 384 : 576;
+}
+
 QByteArray EscPosRasterJob(const PreparedReport &report, int dotWidth)
 {
     QByteArray job;

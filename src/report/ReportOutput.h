@@ -22,6 +22,9 @@ QByteArray PdfBytes(const PreparedReport &report);
 // 203 dpi, 384 for 58 mm); the height follows the page.
 QImage RasterPage(const PreparedPage &page, int dotWidth);
 
+// The dots across a receipt printer's paper at 203 dpi: 576 for 80 mm, 384 for 58 mm.
+int ReceiptDotWidth(double paperWidthMm);
+
 // The bytes of a receipt printer job: each page as ESC/POS raster images (GS v 0, in slices
 // the printers accept), then a feed and the paper cut (GS V 66 0).
 QByteArray EscPosRasterJob(const PreparedReport &report, int dotWidth);

@@ -120,7 +120,9 @@ void tst_ReportOutput::receiptRasterJob()
 {
     Check check(20);
     const PreparedReport report = check.prepare(ShippedReportLayouts::Paper::Roll80);
-    const QByteArray job = EscPosRasterJob(report, 576);
+    QCOMPARE(ReceiptDotWidth(80), 576);
+    QCOMPARE(ReceiptDotWidth(58), 384);
+    const QByteArray job = EscPosRasterJob(report, ReceiptDotWidth(80));
     QVERIFY(job.startsWith(QByteArray("\x1d\x76\x30\x00\x48\x00", 6))); // GS v 0, 72 bytes a row
     QVERIFY(job.endsWith(QByteArray("\x1d\x56\x42\x00", 4)));           // feed and cut
     // Walk the slices: each announces its size; together they are the page.

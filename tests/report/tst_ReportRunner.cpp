@@ -104,6 +104,7 @@ private slots:
     void chooser();
     void missingLayout_data();
     void missingLayout();
+    void olderPrintFormIsDesignedWithoutAsking();
     void unattendedPrintNeverAsks();
     void companyNameIsAskedOnlyWhenSomeoneIsThere();
     void foreignLayoutIsRefusedAndKept();
@@ -301,6 +302,27 @@ void tst_ReportRunner::missingLayout()
         QCOMPARE(result.outcome, RunResult::Outcome::Cancelled);
         QCOMPARE(CheckLayoutFile(path), FileCheck::Missing);
     }
+}
+
+void tst_ReportRunner::olderPrintFormIsDesignedWithoutAsking()
+{
+    Fixture f;
+    MemoryDataSet master = oneRow();
+    FormRun run;
+    run.layoutName = QStringLiteral("Etiket.frf");
+    run.dataSets = {&master};
+    const RunResult result = ReportRunner(f.services).RunFr2Form(run);
+    QCOMPARE(result.outcome, RunResult::Outcome::Designed);
+    QVERIFY(f.ui.questions.isEmpty());
+    const QString path = f.station.path(QStringLiteral("FRF/Etiket.frf"));
+    QCOMPARE(CheckLayoutFile(path), FileCheck::Ours);
+    QCOMPARE(f.designed, QStringList{path});
+    // The report runner of the older layouts asks first.
+    f.ui.answer(false);
+    ReportRunner(f.services).RunFr2Report(QStringLiteral("Yok.frf"), &master);
+    QCOMPARE(f.ui.questions,
+             QStringList{
+                 QStringLiteral("FRF dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? ")});
 }
 
 void tst_ReportRunner::unattendedPrintNeverAsks()

@@ -8,25 +8,46 @@
 #include "TFSDM.h"
 #include "TemplateReport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProgressDialog>
+
+#include <memory>
 
 namespace ReportWindows {
 
 void InstallWindows(Report::RunnerServices &services, QWidget *parent)
 {
-    services.chooser = [parent] { return TFRSor::Ask(QString(), parent); };
-    services.preview = [parent](const Report::PreparedReport &report, const QString &title) {
-        TFReportPreview preview(report, title, parent);
-        preview.exec();
+    // A long preparation shows its progress with a cancel button; the window goes when the
+    // report is shown or printed.
+    auto progress = std::make_shared<std::unique_ptr<QProgressDialog>>();
+    services.prepare.cancelRequested = [parent, progress] {
+        if (!*progress) {
+            *progress = std::make_unique<QProgressDialog>(
+                QStringLiteral("Rapor hazırlanıyor..."), QStringLiteral("&Vazgeç"), 0, 0, parent);
+            (*progress)->setWindowModality(Qt::WindowModal);
+            (*progress)->setMinimumDuration(400);
+        }
+        QCoreApplication::processEvents();
+        return (*progress)->wasCanceled();
     };
+    services.chooser = [parent] { return TFRSor::Ask(QString(), parent); };
+    services.preview
+        = [parent, progress](const Report::PreparedReport &report, const QString &title) {
+              progress->reset();
+              TFReportPreview preview(report, title, parent);
+              preview.exec();
+          };
     services.design = [parent](const QString &path) {
         TFReportDesigner designer(path, parent);
         if (designer.loaded())
             designer.exec();
     };
     services.print
-        = [parent](const Report::PreparedReport &report, const QString &printer, bool dialog) {
+        = [parent,
+           progress](const Report::PreparedReport &report, const QString &printer, bool dialog) {
+              progress->reset();
               return PrintOnPagePrinter(report, printer, dialog, parent);
           };
 }
