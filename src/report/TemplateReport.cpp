@@ -470,4 +470,97 @@ TemplateReportResult PreviewTemplateAsReport(const StationFolder &station,
     return result;
 }
 
+TemplateScan ScanDataSet(const OutputDataSet &data, const QString &title)
+{
+    TemplateScan scan;
+    scan.title = title;
+    for (int f = 0; f < data.fieldCount(); ++f) {
+        TemplateColumn column;
+        column.fieldName = data.fieldName(f);
+        column.caption = column.fieldName;
+        switch (data.fieldKind(f)) {
+        case ColumnKind::Float:
+        case ColumnKind::Currency:
+            column.align = HAlign::Right;
+            column.format = QStringLiteral("###,###.##");
+            column.total = true;
+            column.width = 14;
+            break;
+        case ColumnKind::SmallInt:
+        case ColumnKind::Integer:
+        case ColumnKind::BigInt:
+        case ColumnKind::AutoInc:
+            column.align = HAlign::Right;
+            column.width = 10;
+            break;
+        case ColumnKind::Date:
+        case ColumnKind::Time:
+            column.width = 11;
+            break;
+        case ColumnKind::DateTime:
+            column.width = 17;
+            break;
+        default:
+            column.width = 22;
+            break;
+        }
+        column.width = qMax(column.width, int(column.fieldName.size()) + 2);
+        scan.columns << column;
+    }
+    scan.lastColumn = int(scan.columns.size()) - 1;
+    return scan;
+}
+
+TemplateReportResult PreviewListAsReport(const StationFolder &station,
+                                         const ListReportRequest &request)
+{
+    TemplateReportResult result;
+    const auto fail = [&](const QString &text) {
+        result.error = text;
+        if (request.ui)
+            request.ui->showMessage(UserInteraction::MessageKind::Error, text);
+        return result;
+    };
+    if (!request.data)
+        return fail(request.reportName + QStringLiteral(": no data"));
+    const QString fileName = ReportLayoutFileName(request.reportName);
+    if (!IsPlainFileName(fileName))
+        return fail(request.reportName + QStringLiteral(" Dosyası Bulunamadı"));
+    const QString relative = QStringLiteral("FR3/") + fileName;
+    ReportLayout layout;
+    QString error;
+    switch (CheckLayoutFile(station.path(relative))) {
+    case FileCheck::Ours:
+        if (!LoadLayout(station.path(relative), &layout, &error))
+            return fail(error);
+        break;
+    case FileCheck::Foreign:
+        return fail(station.path(relative)
+                    + QStringLiteral(": not a report layout of this program, left unchanged"));
+    case FileCheck::Missing: {
+        layout = DefaultListBase();
+        if (!BuildTemplateLayout(
+                &layout, ScanDataSet(*request.data, request.title), request.data, request.values))
+            return fail(request.reportName + QStringLiteral(": the list has no fields"));
+        station.ensureFolder(QStringLiteral("FR3"));
+        const QString target = station.pathForWriting(relative);
+        if (SaveLayout(target, layout, &error))
+            result.savedLayout = target;
+        else if (request.ui)
+            request.ui->showMessage(UserInteraction::MessageKind::Error,
+                                    request.reportName + QStringLiteral(" Tasarımı Kaydedilemedi"));
+        break;
+    }
+    }
+    ReportPreparer preparer(layout, request.prepare);
+    preparer.bind(QStringLiteral("frDB"), request.data);
+    result.report = preparer.prepare();
+    if (result.report.cancelled)
+        return result;
+    if (request.preview)
+        request.preview(result.report, request.title);
+    result.ok = true;
+    return result;
+}
+
 } // namespace Report

@@ -90,4 +90,24 @@ struct TemplateReportResult
 TemplateReportResult PreviewTemplateAsReport(const StationFolder &station,
                                              const TemplateReportRequest &request);
 
+// The columns of a list made from the data set's own fields (the automatic report output of
+// lists): captions are the field names, numbers right-aligned and totalled.
+TemplateScan ScanDataSet(const OutputDataSet &data, const QString &title);
+
+struct ListReportRequest
+{
+    QString reportName; // the list or report name; its layout file is ReportLayoutFileName()
+    OutputDataSet *data = nullptr;
+    QString title;
+    TemplateLayoutValues values;
+    PrepareOptions prepare;
+    UserInteraction *ui = nullptr;
+    std::function<void(const PreparedReport &, const QString &title)> preview;
+};
+
+// Shows a list as a report: its saved layout when there is one, else a layout generated from
+// the data set's fields, saved once under the report's layout name.
+TemplateReportResult PreviewListAsReport(const StationFolder &station,
+                                         const ListReportRequest &request);
+
 } // namespace Report

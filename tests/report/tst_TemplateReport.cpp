@@ -81,6 +81,7 @@ private slots:
     void shortCaptionLineIsReadWithinBounds();
     void previewSavesTheLayoutOnce();
     void missingTemplateAndOutsideNames();
+    void listWithoutTemplateIsGeneratedOnce();
 };
 
 void tst_TemplateReport::wideListIsLandscapeAndScaled()
@@ -399,6 +400,38 @@ void tst_TemplateReport::missingTemplateAndOutsideNames()
     result = PreviewTemplateAsReport(station, request);
     QVERIFY(!result.ok);
     QVERIFY(!result.error.contains(dir.path()));
+}
+
+void tst_TemplateReport::listWithoutTemplateIsGeneratedOnce()
+{
+    QTemporaryDir dir;
+    const StationFolder station(dir.path());
+    auto data = salesData();
+    ListReportRequest request;
+    request.reportName = QStringLiteral("TPXUrunSat.RPR");
+    request.data = data.get();
+    request.title = QStringLiteral("Ürün Satışları");
+    TemplateReportResult result = PreviewListAsReport(station, request);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    // Saved under the same name the template path uses.
+    QCOMPARE(result.savedLayout, station.path(QStringLiteral("FR3/TPXUrunSat.FR3")));
+    const QStringList texts = result.report.texts();
+    for (const QString &text : {QStringLiteral("Ürün Satışları"),
+                                QStringLiteral("TUTAR"),
+                                QStringLiteral("Köfte"),
+                                QStringLiteral("307,47")})
+        QVERIFY2(texts.contains(text), qPrintable(text + u'|' + texts.join(u'|')));
+
+    // The layout a site edited is used as it is.
+    ReportLayout edited;
+    QString error;
+    QVERIFY(LoadLayout(result.savedLayout, &edited, &error));
+    edited.setText(QStringLiteral("Memo1"), QStringLiteral("Düzenlenmiş"));
+    QVERIFY(SaveLayout(result.savedLayout, edited, &error));
+    result = PreviewListAsReport(station, request);
+    QVERIFY(result.ok);
+    QVERIFY(result.savedLayout.isEmpty());
+    QVERIFY(result.report.texts().contains(QStringLiteral("Düzenlenmiş")));
 }
 
 QTEST_MAIN(tst_TemplateReport)
