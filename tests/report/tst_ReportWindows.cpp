@@ -72,14 +72,16 @@ void tst_ReportWindows::designerMovesAFieldThatStaysMoved()
         QVERIFY(canvas);
         const QRect r = designer.canvasRectOf(QStringLiteral("Masa"));
         QVERIFY(r.isValid());
-        drag(canvas, r.center(), r.center() + QPoint(41, 7));
+        drag(canvas, r.center(), r.center() + QPoint(83, 15));
+        // Narrow receipt layouts are drawn at twice their size.
+        QCOMPARE(designer.canvas()->zoom(), 2.0);
         QCOMPARE(designer.selectedObject(), QStringLiteral("Masa"));
         QVERIFY(designer.findChild<QPushButton *>(QStringLiteral("BtnKaydet")));
         designer.findChild<QPushButton *>(QStringLiteral("BtnKaydet"))->click();
     }
     ReportLayout after;
     QVERIFY(LoadLayout(path, &after, &error));
-    // Moved on the 4-unit grid: 41 → 40, 7 → 8.
+    // Moved on the 4-unit grid: 41.5 → 40, 7.5 → 8.
     QCOMPARE(after.findObject(QStringLiteral("Masa"))->rect, original.translated(40, 8));
     // Everything else is as it was.
     after.findObject(QStringLiteral("Masa"))->rect = original;

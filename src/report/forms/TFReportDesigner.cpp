@@ -78,9 +78,10 @@ void ReportDesignCanvas::relayout()
     double width = 400;
     if (!m_designer->m_layout.pages.isEmpty()) {
         const ReportPage &page = m_designer->m_layout.pages.first();
-        width = page.contentWidth();
+        m_zoom = page.contentWidth() < 420 ? 2.0 : 1.0;
+        width = page.contentWidth() * m_zoom;
         for (const Band &band : page.bands) {
-            const QRectF body(CanvasLeft, y + BandStrip, width, qMax(4.0, band.height));
+            const QRectF body(CanvasLeft, y + BandStrip, width, qMax(4.0, band.height * m_zoom));
             m_bands.append({band.name, body});
             y = body.bottom() + BandGap;
         }
@@ -105,7 +106,12 @@ QRect ReportDesignCanvas::objectRect(const QString &objectName) const
     if (!band || !object)
         return {};
     const QRectF body = bandBody(band->name);
-    return object->rect.translated(body.topLeft()).toAlignedRect();
+    const QRectF r = object->rect;
+    return QRectF(body.left() + r.left() * m_zoom,
+                  body.top() + r.top() * m_zoom,
+                  r.width() * m_zoom,
+                  r.height() * m_zoom)
+        .toAlignedRect();
 }
 
 void ReportDesignCanvas::paintEvent(QPaintEvent *)
@@ -133,8 +139,11 @@ void ReportDesignCanvas::paintEvent(QPaintEvent *)
         painter.setPen(QColor(0xee, 0xee, 0xee));
         for (double x = body.left(); x < body.right(); x += Grid * 4)
             painter.drawLine(QPointF(x, body.top()), QPointF(x, body.bottom()));
+        painter.save();
+        painter.translate(body.topLeft());
+        painter.scale(m_zoom, m_zoom);
         for (const ReportObject &o : band.objects) {
-            const QRectF r = o.rect.translated(body.topLeft());
+            const QRectF r = o.rect;
             switch (o.kind) {
             case ObjectKind::Line:
                 painter.setPen(QPen(o.color, qMax(1.0, o.lineWidth)));
@@ -165,13 +174,17 @@ void ReportDesignCanvas::paintEvent(QPaintEvent *)
                 painter.drawRect(r);
                 break;
             }
-            if (o.name == m_designer->m_object) {
-                painter.setPen(QPen(QColor(0x1f, 0x6f, 0xd0), 2));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(r.adjusted(-1, -1, 1, 1));
-                painter.fillRect(QRectF(r.right() - 4, r.bottom() - 4, 8, 8),
-                                 QColor(0x1f, 0x6f, 0xd0));
-            }
+        }
+        painter.restore();
+        for (const ReportObject &o : band.objects) {
+            if (o.name != m_designer->m_object)
+                continue;
+            const QRectF r = objectRect(o.name);
+            painter.setPen(QPen(QColor(0x1f, 0x6f, 0xd0), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r.adjusted(-1, -1, 1, 1));
+            painter.fillRect(QRectF(r.right() - 5, r.bottom() - 5, 10, 10),
+                             QColor(0x1f, 0x6f, 0xd0));
         }
     }
 }
@@ -188,7 +201,7 @@ ReportDesignCanvas::Hit ReportDesignCanvas::hitTest(const QPointF &point) const
         hit.band = band.name;
         for (qsizetype i = band.objects.size() - 1; i >= 0; --i) {
             const ReportObject &o = band.objects.at(i);
-            QRectF r = o.rect.translated(body.topLeft());
+            const QRectF r = objectRect(o.name);
             const QRectF handle(r.right() - 6, r.bottom() - 6, 12, 12);
             if (o.name == m_designer->m_object && handle.contains(point)) {
                 hit.object = o.name;
@@ -237,7 +250,7 @@ void ReportDesignCanvas::mouseMoveEvent(QMouseEvent *event)
     ReportObject *object = m_designer->m_layout.findObject(m_designer->m_object);
     if (!object)
         return;
-    const QPointF delta = event->position() - m_pressAt;
+    const QPointF delta = (event->position() - m_pressAt) / m_zoom;
     const auto snap = [](double v) { return std::round(v / Grid) * Grid; };
     QRectF r = m_startRect;
     if (m_resizing) {

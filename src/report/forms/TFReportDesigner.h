@@ -91,6 +91,8 @@ public:
     explicit ReportDesignCanvas(TFReportDesigner *designer);
 
     static constexpr double Grid = 4;
+    // Screen pixels per layout unit: narrow receipt layouts are drawn larger.
+    double zoom() const { return m_zoom; }
     QRectF bandBody(const QString &bandName) const;
     QRect objectRect(const QString &objectName) const;
     void relayout();
@@ -111,6 +113,7 @@ private:
     Hit hitTest(const QPointF &point) const;
 
     TFReportDesigner *m_designer;
+    double m_zoom = 1;
     QList<QPair<QString, QRectF>> m_bands; // band name, body on the canvas
     bool m_dragging = false;
     bool m_resizing = false;
