@@ -8,7 +8,7 @@ packages=(
     qt6-serialport-dev socat
     cups cups-daemon cups-client cups-bsd libcups2-dev
     postgresql postgresql-client
-    fonts-dejavu-core
+    fonts-dejavu-core poppler-utils
     sqlite3
 )
 missing=()

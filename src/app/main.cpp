@@ -5,7 +5,9 @@
 #include "QtTranslations.h"
 #include "QtUserInteraction.h"
 #include "RenderCommand.h"
+#include "ReportServices.h"
 #include "SessionValues.h"
+#include "ShippedReportLayouts.h"
 #include "StationFolder.h"
 #include "TFDYSec.h"
 #include "TFLogin.h"
@@ -88,6 +90,7 @@ int main(int argc, char *argv[])
     if (!sdm.Start(parser.positionalArguments()))
         return 1;
     DefaultLayouts::InstallDefaultLayouts(station);
+    Report::ShippedReportLayouts::InstallMissing(station, Report::ShippedPaper(sdm));
 
     TFMain mainWindow(sdm, &ui);
     mainWindow.show();

@@ -9,6 +9,7 @@
 #include "OrderEntry.h"
 #include "PosLogin.h"
 #include "QtUserInteraction.h"
+#include "ReportWindows.h"
 #include "SqlDialect.h"
 #include "SqlText.h"
 #include "StandardForms.h"
@@ -211,6 +212,7 @@ void TFMain::buildMainMenu()
     }
     // Entries whose screens are there.
     addOrderEntryMenu(posMenu);
+    ReportWindows::AddDesignEntries(posMenu, sdm, this);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
