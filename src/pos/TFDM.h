@@ -78,6 +78,14 @@ public:
     // A new line of a product, priced; -1 when refused (unknown product, price over the limit).
     int AddLine(qint64 productId, double quantity = 1.0);
     bool DeleteLine(int row);
+    // The price and discount a guest's rules give a line at settlement (discount definitions,
+    // the all-inclusive zero price). Printed lines take it too: it is not an edit of what was
+    // ordered, and it is saved only with the settlement.
+    bool SetLineGuestPricing(int row,
+                             double unitPrice,
+                             double rate,
+                             const QString &discountId,
+                             const QString &revenueGroup);
 
     void RecalculateTotals();
     bool AddInfoLine(const QString &text);

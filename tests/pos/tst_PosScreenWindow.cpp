@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(window.LMasaNo->text(), QStringLiteral("3"));
         QCOMPARE(sdm.waiterCode, QStringLiteral("G02")); // the check's waiter
         QVERIFY(window.BtnVazgec->isEnabled());
-        QVERIFY(!window.BtnOdemeAl->isEnabled()); // payment is not built yet
+        QVERIFY(window.BtnOdemeAl->isEnabled()); // the payment screen of hotel mode
         QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
         QStringList groups;
         for (QPushButton *b : window.DBCUGrup->findChildren<QPushButton *>())
