@@ -1,6 +1,7 @@
 #include "Settlement.h"
 
 #include "AmountInWords.h"
+#include "HotelStays.h"
 #include "RevenueLines.h"
 #include "RoomCharge.h"
 #include "TFDM.h"
@@ -352,6 +353,7 @@ Settlement::Result Settlement::SettleCheck()
                                   "Kapatılmadı.")),
                Result::Failed;
     }
+    readSettingsFirst();
     m_sdm.ui.setBusy(true);
     const bool ok = runInTransaction(cash, card, open, wholeToFolio, &error);
     m_sdm.ui.setBusy(false);
@@ -401,6 +403,35 @@ Settlement::Result Settlement::SettleCheck()
                          20,
                          QStringLiteral("maroon"));
     return Result::Settled;
+}
+
+void Settlement::readSettingsFirst()
+{
+    // A setting read for the first time stores its default: inside the transaction that row
+    // would stay locked until the commit and hold up every other station reading it.
+    RevenueLines::postingOf(m_sdm, m_fdm, 0);
+    m_room.GuestLimitApplies();
+    m_room.PerPersonLimit();
+    m_room.ExcessPercent();
+    CashDeskCode();
+    CardDeskCode();
+    HotelStays(m_sdm.DB, m_sdm.settings).StaffFolioRoom();
+    setting(QStringLiteral("Personel"),
+            QStringLiteral("Personeli Sadece Cariye Isle"),
+            QStringLiteral("0"));
+    setting(QStringLiteral("Cari"), QStringLiteral("Default SubeId"), QStringLiteral("1"));
+    setting(QStringLiteral("Odeme Al"),
+            QStringLiteral("Kapanmis Cekte Odeme Tekrar Alinamaz"),
+            QStringLiteral("1"));
+    setting(QStringLiteral("Adisyon"),
+            QStringLiteral("FCOMP Odaya Adisyon Kesilebilir"),
+            QStringLiteral("0"));
+    setting(QStringLiteral("Adisyon"),
+            QStringLiteral("HUSE Odaya Adisyon Kesilebilir"),
+            QStringLiteral("0"));
+    setting(QStringLiteral("Folyo"),
+            QStringLiteral("Pesin Folyoya Adisyon Kesilebilir"),
+            QStringLiteral("1"));
 }
 
 bool Settlement::runInTransaction(

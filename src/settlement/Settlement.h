@@ -73,6 +73,7 @@ private:
     bool red(const QString &text);
     bool runInTransaction(double cash, double card, double open, bool wholeToFolio, QString *error);
     void reloadAfterFailure();
+    void readSettingsFirst();
 
     TFSDM &m_sdm;
     TFDM &m_fdm;

@@ -16,6 +16,7 @@ struct SettleFixture : PosFixture
     {
         exec(QStringLiteral("INSERT INTO GELIRGRUP (KODU,ADI) VALUES ('ICK','ICECEK')"));
         exec(QStringLiteral("INSERT INTO GELIRGRUP (KODU,ADI) VALUES ('YIY','YIYECEK')"));
+        exec(QStringLiteral("INSERT INTO GELIRGRUP (KODU,ADI) VALUES ('TAT','TATLI')"));
         for (const QString &row : {QStringLiteral("'05','BAR',NULL"),
                                    QStringLiteral("'090','KASA',NULL"),
                                    QStringLiteral("'91','KREDI KARTI',NULL"),
@@ -32,6 +33,8 @@ struct SettleFixture : PosFixture
                             "VALUES (10,'1010','BIRA',12.5,'ICK','Mamul','1')"));
         exec(QStringLiteral("INSERT INTO STOK (STOKID,KODU,ADI,SFIYAT1,GGRUP,TURU,ODENMEZ) "
                             "VALUES (11,'1011','PERSONEL YEMEGI',20,'YIY','Mamul',1)"));
+        exec(QStringLiteral("INSERT INTO STOK (STOKID,KODU,ADI,SFIYAT1,GGRUP,TURU) "
+                            "VALUES (12,'1012','SUTLAC',7.77,'TAT','Mamul')"));
         exec(QStringLiteral("INSERT INTO ACENTA (ACENTAID,KODU,ADI) VALUES (1,'TUI','TUI')"));
         stay(1, QStringLiteral("T9999"), QStringLiteral("SOLD"), 0, QString());
         stay(2, QStringLiteral("101"), QStringLiteral("SOLD"), 1000, QStringLiteral("HB"));

@@ -73,6 +73,15 @@ int main(int argc, char *argv[])
             QThread::msleep(30);
             return true;
         };
+    if (room)
+        // Says when it holds its locks, and holds them a while: a second station started
+        // then reads the stay's spending before this one commits.
+        settlement.afterStamp = [](QString *) {
+            std::printf("stamped\n");
+            std::fflush(stdout);
+            QThread::msleep(150);
+            return true;
+        };
     settlement.PayAll(room ? Settlement::Share::Folio : Settlement::Share::Cash);
     std::printf("ready\n");
     std::fflush(stdout);

@@ -389,8 +389,20 @@ private slots:
                 QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
                 workers.push_back(std::move(p));
             }
-            for (auto &p : workers)
-                p->write("go\n");
+            // The first station settles and holds its locks; the second starts meanwhile.
+            workers.at(0)->write("go\n");
+            workers.at(0)->waitForBytesWritten(5000);
+            for (;;) {
+                while (!workers.at(0)->canReadLine())
+                    QVERIFY2(workers.at(0)->waitForReadyRead(30000),
+                             workers.at(0)->readAllStandardError().constData());
+                const QByteArray line = workers.at(0)->readLine().trimmed();
+                if (line == "stamped")
+                    break;
+            }
+            workers.at(1)->write("go\n");
+            // Sent now, not once the test waits for this station.
+            workers.at(1)->waitForBytesWritten(5000);
             QStringList results;
             for (auto &p : workers) {
                 QVERIFY(p->waitForFinished(60000));

@@ -36,6 +36,10 @@ private slots:
                 << QString::fromLatin1(b) << Lines{{2, -1}, {1, -2}} << 0.0 << 0.0 << 0.0 << 0.5;
             QTest::newRow(qPrintable(QStringLiteral("%1 discount and service").arg(b)))
                 << QString::fromLatin1(b) << Lines{{8, 2}, {1, 3}} << 7.0 << 10.0 << 0.15 << 0.33;
+            // Three revenue groups whose halves lose a cent in rounding.
+            QTest::newRow(qPrintable(QStringLiteral("%1 three groups in halves").arg(b)))
+                << QString::fromLatin1(b) << Lines{{8, 1}, {1, 1}, {12, 1}} << 0.0 << 0.0 << 0.0
+                << 0.5;
             QTest::newRow(qPrintable(QStringLiteral("%1 3 x 33.33 less 10 %").arg(b)))
                 << QString::fromLatin1(b) << Lines{{8, 3}} << 10.0 << 0.0 << 0.0 << 0.5;
         });
@@ -234,15 +238,19 @@ private slots:
                 QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
                 workers.push_back(std::move(p));
             }
+            // Both are sent at once, before the test waits for either station.
             for (auto &p : workers)
                 p->write("go\n");
+            for (auto &p : workers)
+                p->waitForBytesWritten(5000);
             QStringList results;
             for (auto &p : workers) {
                 QVERIFY(p->waitForFinished(60000));
                 QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
                 results << QString::fromUtf8(p->readAllStandardOutput().trimmed());
             }
-            QCOMPARE(results.filter(QStringLiteral("settled")).size(), 1);
+            QVERIFY2(results.filter(QStringLiteral("settled")).size() == 1,
+                     qPrintable(results.join(u'\n')));
             QCOMPARE(results.filter(QStringLiteral("refused")).size(), 1);
             QCOMPARE(f.cell(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON=?"), {id})
                          .toInt(),
@@ -275,7 +283,7 @@ private slots:
             QCOMPARE(p.readLine().trimmed(), QByteArray("ready"));
             p.write("go\n");
             p.waitForBytesWritten(1000);
-            QThread::msleep(QRandomGenerator::global()->bounded(60));
+            QThread::msleep(QRandomGenerator::global()->bounded(150));
             p.kill();
             QVERIFY(p.waitForFinished(30000));
             auto db = f.st.openDirect();
