@@ -314,6 +314,7 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<int>("burgers");
         QTest::addColumn<int>("colas");
+        QTest::addColumn<double>("cash");
         QTest::addColumn<bool>("settled");
         QTest::addColumn<QString>("told");
         TestStation::forEachBackend([](const char *b) {
@@ -321,9 +322,12 @@ private slots:
                 return std::ref(QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(b, name)))
                                 << QString::fromLatin1(b));
             };
-            row("below L") << 1 << 2 << true << "";
-            row("between L and M") << 8 << 1 << true << "150.00 Hesap Limiti Aşıldı ";
-            row("above M") << 11 << 2 << false << "Harcama Limitiniz Max Sınırını Aştı";
+            row("below L") << 1 << 2 << 0.0 << true << "";
+            row("between L and M") << 8 << 1 << 0.0 << true << "150.00 Hesap Limiti Aşıldı ";
+            row("above M") << 11 << 2 << 0.0 << false << "Harcama Limitiniz Max Sınırını Aştı";
+            // 350 of which 200 in cash: only the 150 on the folio counts against the limit.
+            row("above M, the folio share below")
+                << 11 << 2 << 200.0 << true << "50.00 Hesap Limiti Aşıldı ";
         });
     }
     void limits()
@@ -331,6 +335,7 @@ private slots:
         VELMORA_BACKEND(backend);
         QFETCH(int, burgers);
         QFETCH(int, colas);
+        QFETCH(double, cash);
         QFETCH(bool, settled);
         QFETCH(QString, told);
         SettleFixture f(backend);
@@ -344,6 +349,10 @@ private slots:
         QVERIFY(f.room->FindGuest(QStringLiteral("101"), QString()));
         QCOMPARE(f.fdm->Header(QStringLiteral("KALANKREDI")).toDouble(), 100.0);
         f.settle->ResetSplitForGuest();
+        if (cash != 0.0) {
+            f.settle->SetShareAmount(Share::Cash, cash);
+            f.settle->PayRest(Share::Folio);
+        }
         QCOMPARE(f.settle->SettleCheck() == Settlement::Result::Settled, settled);
         if (!told.isEmpty())
             QVERIFY2(f.told().contains(told), qPrintable(f.told()));
