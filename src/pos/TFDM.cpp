@@ -700,6 +700,23 @@ bool TFDM::DeleteLine(int row)
     return true;
 }
 
+bool TFDM::SetLineGuestPricing(
+    int row, double unitPrice, double rate, const QString &discountId, const QString &revenueGroup)
+{
+    if (!m_loaded || row < 0 || row >= m_lines.rowCount())
+        return false;
+    const auto set = [&](const QString &field, const QVariant &value) {
+        if (m_lines.value(row, field) != value)
+            m_lines.setValue(row, field, value);
+    };
+    set(QStringLiteral("BIRIMFIYAT"), unitPrice);
+    set(QStringLiteral("INDORAN"), rate);
+    set(QStringLiteral("INDID"), discountId);
+    set(QStringLiteral("GGRUP"), revenueGroup);
+    postLine(row);
+    return true;
+}
+
 bool TFDM::setLinePrice(int row, double price)
 {
     QString limitText;

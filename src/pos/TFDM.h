@@ -93,6 +93,14 @@ public:
     // A new line with a price found by PriceProduct; -1 when no check is loaded.
     int AddPricedLine(qint64 productId, const LinePrice &price, double quantity);
     bool DeleteLine(int row);
+    // The price and discount a guest's rules give a line at settlement (discount definitions,
+    // the all-inclusive zero price). Printed lines take it too: it is not an edit of what was
+    // ordered, and it is saved only with the settlement.
+    bool SetLineGuestPricing(int row,
+                             double unitPrice,
+                             double rate,
+                             const QString &discountId,
+                             const QString &revenueGroup);
 
     void RecalculateTotals();
     bool AddInfoLine(const QString &text);

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(window.btnIade->mapTo(&window, QPoint(window.btnIade->width(), 0)).x()
                 <= window.findChild<QWidget *>(QStringLiteral("PanelAdisyon"))->width() + 2);
         QVERIFY(window.BtnVazgec->isEnabled());
-        QVERIFY(!window.BtnOdemeAl->isEnabled()); // payment is not built yet
+        QVERIFY(window.BtnOdemeAl->isEnabled()); // the payment screen of hotel mode
         QCOMPARE(window.PageControl->currentWidget(), window.TSMenu);
         QStringList groups;
         for (QPushButton *b : window.DBCUGrup->findChildren<QPushButton *>())

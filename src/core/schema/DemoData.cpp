@@ -70,7 +70,9 @@ static bool runDemoScript(TVelmoraDB &db, const QString &script, QString *error)
 }
 
 // Five guests in house, and the cash stay that cash and card settlements post to; their dates
-// follow the demo's day.
+// follow the demo's day. Room 101 has a limit of 1000 and the key card 1010 (stored as its
+// keyed hash); 102 and 202 are all-inclusive; 104's folio is locked; 105 is a complimentary
+// stay; 201 is the guest of the agency TUI, 103 of the VIP guest group.
 static bool addDemoStays(TVelmoraDB &db, const Clock &clock, QString *error)
 {
     struct Guest
@@ -93,14 +95,16 @@ static bool addDemoStays(TVelmoraDB &db, const Clock &clock, QString *error)
                      {kno, QString::fromUtf16(g.first), QString::fromUtf16(g.last), name},
                      error)
             || !db.exec(QStringLiteral("INSERT INTO RES (KNO,DURUM,ODANO,KONAKLAMA,CITARIHI,"
-                                       "COUTTARIHI,MADI1,HLIMITI,ODEMESEKLI) VALUES "
-                                       "(?,'I',?,?,?,?,?,5000,'NAKIT')"),
+                                       "COUTTARIHI,MADI1,HLIMITI,ODEMESEKLI,PAN) VALUES "
+                                       "(?,'I',?,?,?,?,?,?,'NAKIT',?)"),
                         {kno,
                          QString::fromUtf16(g.room),
                          QString::fromUtf16(g.type),
                          d.dateValue(today.addDays(-1)),
                          d.dateValue(today.addDays(g.nights - 1)),
-                         name},
+                         name,
+                         kno == 1 ? 1000 : 5000,
+                         QString::fromUtf16(g.type)},
                         error)
             || !db.exec(
                 QStringLiteral("INSERT INTO REZKISI (KNO,SIRA,MID,KLIMITI) VALUES (?,1,?,2500)"),
@@ -108,6 +112,39 @@ static bool addDemoStays(TVelmoraDB &db, const Clock &clock, QString *error)
                 error))
             return false;
     }
+    const QList<Guest> more{{u"104", u"PAUL", u"MARTIN", u"BB", 2},
+                            {u"105", u"ELİF", u"DEMİR", u"BB", 3}};
+    for (const Guest &g : more) {
+        ++kno;
+        const QString name = QString::fromUtf16(g.first) + u' ' + QString::fromUtf16(g.last);
+        if (!db.exec(QStringLiteral("INSERT INTO MISAFIR (MID,AD,SOYAD,ADI) VALUES (?,?,?,?)"),
+                     {kno, QString::fromUtf16(g.first), QString::fromUtf16(g.last), name},
+                     error)
+            || !db.exec(QStringLiteral("INSERT INTO RES (KNO,DURUM,ODANO,KONAKLAMA,CITARIHI,"
+                                       "COUTTARIHI,MADI1,HLIMITI,ODEMESEKLI,PAN,AUTHCODE) VALUES "
+                                       "(?,'I',?,?,?,?,?,2000,'NAKIT',?,?)"),
+                        {kno,
+                         QString::fromUtf16(g.room),
+                         kno == 7 ? QStringLiteral("FCOMP") : QStringLiteral("SOLD"),
+                         d.dateValue(today.addDays(-1)),
+                         d.dateValue(today.addDays(g.nights - 1)),
+                         name,
+                         QString::fromUtf16(g.type),
+                         kno == 6 ? QStringLiteral("LOCKED") : QString()},
+                        error)
+            || !db.exec(
+                QStringLiteral("INSERT INTO REZKISI (KNO,SIRA,MID,KLIMITI) VALUES (?,1,?,1000)"),
+                {kno, kno},
+                error))
+            return false;
+    }
+    // Guest groups and agencies the discount definitions name.
+    if (!db.exec(QStringLiteral("UPDATE RES SET ACENTAID=1 WHERE ODANO='201'"), error)
+        || !db.exec(QStringLiteral("UPDATE RES SET EK2='VIP' WHERE ODANO='103'"), error)
+        || !db.exec(QStringLiteral("UPDATE REZKISI SET MKARTNO=? WHERE KNO=1 AND SIRA=1"),
+                    {WaiterSecret(db).keyedHash(QStringLiteral("1010"))},
+                    error))
+        return false;
     ++kno;
     return db.exec(QStringLiteral("INSERT INTO RES (KNO,DURUM,ODANO,KONAKLAMA,CITARIHI,"
                                   "COUTTARIHI,MADI1,ODEMESEKLI) VALUES "
@@ -129,7 +166,8 @@ static bool createDemoDatabase(const QString &path, const Clock &clock, QString 
         bool made = db.open(p, error, true) && DefaultObjects::ensure(db, error);
         // The POS and hotel tables are there at once, so the demo can hold departments,
         // waiters and stays.
-        for (const TableDef &table : SchemaCatalog::posTables() + SchemaCatalog::hotelTables())
+        for (const TableDef &table : SchemaCatalog::posTables() + SchemaCatalog::hotelTables()
+                                         + SchemaCatalog::accountTables())
             for (const QString &sql : db.dialect().createTableSql(table))
                 made = made && db.exec(sql, error);
         if (!made) {

@@ -99,6 +99,48 @@ static QList<ColumnDef> checkLineColumns()
             integer(QStringLiteral("BEKLET"))};
 }
 
+// The conditions of a discount definition that a guest look-up applies by itself. The lists
+// (DEPART, MISGRUBU, REZGRUBU, ACENTA, KAYNAK, URUNGRUBU) hold codes separated by commas.
+QList<ColumnDef> discountRuleColumns()
+{
+    return {smallInt(QStringLiteral("ONCELIGI"), QStringLiteral("0")),
+            flt(QStringLiteral("INDORAN")),
+            date(QStringLiteral("BASTARIH")),
+            date(QStringLiteral("SONTARIH")),
+            time(QStringLiteral("SAAT1")),
+            time(QStringLiteral("SAAT2")),
+            text(QStringLiteral("DEPART"), 250),
+            text(QStringLiteral("MISGRUBU"), 250),
+            text(QStringLiteral("REZGRUBU"), 250),
+            text(QStringLiteral("ACENTA"), 250),
+            text(QStringLiteral("KAYNAK"), 250),
+            integer(QStringLiteral("GELISS")),
+            integer(QStringLiteral("MINGELISS")),
+            text(QStringLiteral("URUNGRUBU"), 250)};
+}
+
+QList<ColumnDef> accountCardColumns()
+{
+    return {text(QStringLiteral("KARTTURU"), 15),
+            currency(QStringLiteral("KLIMITI")),
+            flt(QStringLiteral("ASIMORAN")),
+            flt(QStringLiteral("STDIND"))};
+}
+
+QList<ColumnDef> accountPostingColumns()
+{
+    return {text(QStringLiteral("GGRUBU"), 5),
+            integer(QStringLiteral("CARIID2")),
+            text(QStringLiteral("DEPT"), 15),
+            currency(QStringLiteral("DALACAK")),
+            currency(QStringLiteral("DBORC")),
+            bigInt(QStringLiteral("ADISYONID")),
+            text(QStringLiteral("KYAPAN"), 15),
+            flag(QStringLiteral("GERCEKLESTI")),
+            smallInt(QStringLiteral("DURUM")),
+            text(QStringLiteral("ISLTUR"), 20)};
+}
+
 static QStringList columnNames(const QList<ColumnDef> &columns)
 {
     QStringList names;
@@ -225,7 +267,9 @@ QList<TableDef> posTables()
                    smallInt(QStringLiteral("YI")),
                    integer(QStringLiteral("ISLEMTURU")),
                    text(QStringLiteral("DEPOI"), 15),
-                   text(QStringLiteral("DEPOY"), 15)},
+                   text(QStringLiteral("DEPOY"), 15),
+                   // "KK": a credit-card kind that settlements post card takings to.
+                   text(QStringLiteral("GRUBU"), 15)},
                   {QStringLiteral("KODU")},
                   {}};
     // GSIFRE holds a keyed hash of a password or card number, hence its width.
@@ -267,10 +311,11 @@ QList<TableDef> posTables()
                   {QStringLiteral("BARKODID")},
                   {{QStringLiteral("IX_BARKOD"), {QStringLiteral("BARKOD")}, false}}};
     t << TableDef{QStringLiteral("INDTANIM"),
-                  {autoInc(QStringLiteral("INDID")),
-                   text(QStringLiteral("INDADI"), 50),
-                   flt(QStringLiteral("ORAN")),
-                   flag(QStringLiteral("POSIND"))},
+                  QList<ColumnDef>{autoInc(QStringLiteral("INDID")),
+                                   text(QStringLiteral("INDADI"), 50),
+                                   flt(QStringLiteral("ORAN")),
+                                   flag(QStringLiteral("POSIND"))}
+                      + discountRuleColumns(),
                   {QStringLiteral("INDID")},
                   {}};
     t << TableDef{QStringLiteral("RECETE"),
@@ -362,40 +407,43 @@ QList<TableDef> accountTables()
 {
     QList<TableDef> t;
     t << TableDef{QStringLiteral("KRM_CARI"),
-                  {autoInc(QStringLiteral("CARIID")),
-                   text(QStringLiteral("KODU"), 30, true),
-                   text(QStringLiteral("UNVANI"), 150),
-                   text(QStringLiteral("GRUP"), 15),
-                   text(QStringLiteral("ADRES1"), 100),
-                   text(QStringLiteral("ADRES2"), 100),
-                   text(QStringLiteral("VD"), 30),
-                   text(QStringLiteral("VDNO"), 20),
-                   text(QStringLiteral("TEL"), 20),
-                   text(QStringLiteral("NOTLAR"), 500),
-                   currency(QStringLiteral("KREDILIMITI")),
-                   text(QStringLiteral("DOVIZKODU"), 5),
-                   flag(QStringLiteral("AKTIF"), QStringLiteral("1")),
-                   integer(QStringLiteral("SUBEID")),
-                   // A member card is looked up by its number: the column holds its keyed hash.
-                   text(QStringLiteral("KARTNO"), 128),
-                   text(QStringLiteral("TIP"), 15)},
+                  QList<ColumnDef>{
+                      autoInc(QStringLiteral("CARIID")),
+                      text(QStringLiteral("KODU"), 30, true),
+                      text(QStringLiteral("UNVANI"), 150),
+                      text(QStringLiteral("GRUP"), 15),
+                      text(QStringLiteral("ADRES1"), 100),
+                      text(QStringLiteral("ADRES2"), 100),
+                      text(QStringLiteral("VD"), 30),
+                      text(QStringLiteral("VDNO"), 20),
+                      text(QStringLiteral("TEL"), 20),
+                      text(QStringLiteral("NOTLAR"), 500),
+                      currency(QStringLiteral("KREDILIMITI")),
+                      text(QStringLiteral("DOVIZKODU"), 5),
+                      flag(QStringLiteral("AKTIF"), QStringLiteral("1")),
+                      integer(QStringLiteral("SUBEID")),
+                      // A member card is looked up by its number: the column holds its keyed hash.
+                      text(QStringLiteral("KARTNO"), 128),
+                      text(QStringLiteral("TIP"), 15)}
+                      + accountCardColumns(),
                   {QStringLiteral("CARIID")},
                   {{QStringLiteral("IX_KRM_CARI_KODU"), {QStringLiteral("KODU")}, true}}};
     t << TableDef{QStringLiteral("CARIISL"),
-                  {autoInc(QStringLiteral("CARIISLID")),
-                   integer(QStringLiteral("CARIID")),
-                   date(QStringLiteral("TARIH")),
-                   text(QStringLiteral("EVRAKNO"), 30),
-                   text(QStringLiteral("ACIKLAMA"), 150),
-                   currency(QStringLiteral("BORC")),
-                   currency(QStringLiteral("ALACAK")),
-                   text(QStringLiteral("DOVIZKODU"), 5),
-                   currency(QStringLiteral("DOVIZTUTAR")),
-                   bigInt(QStringLiteral("ADISYON")),
-                   text(QStringLiteral("ISLEMTURU"), 20),
-                   integer(QStringLiteral("MUHFC")),
-                   text(QStringLiteral("YETKILI"), 15),
-                   integer(QStringLiteral("SUBEID"))},
+                  QList<ColumnDef>{autoInc(QStringLiteral("CARIISLID")),
+                                   integer(QStringLiteral("CARIID")),
+                                   date(QStringLiteral("TARIH")),
+                                   text(QStringLiteral("EVRAKNO"), 30),
+                                   text(QStringLiteral("ACIKLAMA"), 150),
+                                   currency(QStringLiteral("BORC")),
+                                   currency(QStringLiteral("ALACAK")),
+                                   text(QStringLiteral("DOVIZKODU"), 5),
+                                   currency(QStringLiteral("DOVIZTUTAR")),
+                                   bigInt(QStringLiteral("ADISYON")),
+                                   text(QStringLiteral("ISLEMTURU"), 20),
+                                   integer(QStringLiteral("MUHFC")),
+                                   text(QStringLiteral("YETKILI"), 15),
+                                   integer(QStringLiteral("SUBEID"))}
+                      + accountPostingColumns(),
                   {QStringLiteral("CARIISLID")},
                   {{QStringLiteral("IX_CARIISL_CARIID"), {QStringLiteral("CARIID")}, false}}};
     return t;
@@ -442,8 +490,16 @@ QList<VersionedView> upgradeViews()
     v << VersionedView{
         {QStringLiteral("CARI"),
          QStringLiteral(" SELECT CARIID,KODU,UNVANI,GRUP,ADRES1,ADRES2,VD,VDNO,TEL,NOTLAR,"
-                        "KREDILIMITI,DOVIZKODU,AKTIF,SUBEID,KARTNO,TIP FROM KRM_CARI")},
-        QStringLiteral("3")};
+                        "KREDILIMITI,DOVIZKODU,AKTIF,SUBEID,KARTNO,TIP,KARTTURU,KLIMITI,"
+                        "ASIMORAN,STDIND FROM KRM_CARI")},
+        QStringLiteral("4")};
+    // The movements of the current accounts that balances are summed from.
+    v << VersionedView{
+        {QStringLiteral("CARIISLEM"),
+         QStringLiteral(" SELECT CARIISLID,CARIID,TARIH,COALESCE(BORC,0) AS BORC,"
+                        "COALESCE(ALACAK,0) AS ALACAK,DEPT,GGRUBU,ADISYONID,EVRAKNO,ISLTUR,"
+                        "SUBEID FROM CARIISL")},
+        QStringLiteral("1")};
     v << VersionedView{
         {QStringLiteral("QKRM_CARIISLEM"),
          QStringLiteral(" SELECT I.CARIISLID,I.CARIID,C.KODU,C.UNVANI,I.TARIH,I.EVRAKNO,"

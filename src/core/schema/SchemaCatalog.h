@@ -41,6 +41,10 @@ QList<TableDef> defaultTables();
 QList<TableDef> posTables();
 QList<TableDef> hotelTables();
 QList<TableDef> accountTables();
+// Columns that settlements and guest look-ups added to older tables (a schema step adds them).
+QList<ColumnDef> discountRuleColumns();
+QList<ColumnDef> accountCardColumns();
+QList<ColumnDef> accountPostingColumns();
 // All of the above.
 QList<TableDef> tables();
 const TableDef *table(const QString &name);

@@ -682,6 +682,25 @@ bool SchemaSteps::posScreenColumnsGroup()
         });
 }
 
+bool SchemaSteps::settlementColumnsGroup()
+{
+    return runGated(QStringLiteral("Guncelle Table Alanlar"),
+                    QStringLiteral("39"),
+                    QStringLiteral("Odeme ve Folyo Alanlari"),
+                    [this] {
+                        QList<std::pair<QString, QList<ColumnDef>>> columns{
+                            {QStringLiteral("DEPART"), {Col::text(QStringLiteral("GRUBU"), 15)}},
+                            {QStringLiteral("INDTANIM"), SchemaCatalog::discountRuleColumns()},
+                            {QStringLiteral("KRM_CARI"), SchemaCatalog::accountCardColumns()},
+                            {QStringLiteral("CARIISL"), SchemaCatalog::accountPostingColumns()}};
+                        bool ok = true;
+                        for (const auto &[table, list] : columns)
+                            for (const ColumnDef &c : list)
+                                ok = AddColumnIfMissing(table, c) && ok;
+                        return ok;
+                    });
+}
+
 bool SchemaSteps::convertRoutingColumn()
 {
     // HYERI names a preparation place by number. Values that are no number cannot become one:
@@ -793,6 +812,7 @@ bool SchemaSteps::RunFrameworkUpgrade()
     ok = newTablesGroup() && ok;
     ok = newColumnsGroup() && ok;
     ok = posScreenColumnsGroup() && ok;
+    ok = settlementColumnsGroup() && ok;
     ok = keysGroup() && ok;
     ok = indexGroup() && ok;
     ok = relationGroup() && ok;

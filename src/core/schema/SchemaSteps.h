@@ -139,6 +139,8 @@ private:
     // The columns the POS main screen reads, and GYETKI kept as text.
     bool posScreenColumnsGroup();
     bool convertRoutingColumn();
+    // Card departments, discount-definition conditions, card limits and account postings.
+    bool settlementColumnsGroup();
     bool keysGroup();
     bool indexGroup();
     bool seedServiceProduct();

@@ -16,6 +16,7 @@
 #include "TFDM.h"
 #include "TFDYSec.h"
 #include "TFGYetki.h"
+#include "TFOdaNo.h"
 #include "TFPrgTarih.h"
 #include "TFSDM.h"
 #include "TFTSLogin.h"
@@ -634,6 +635,7 @@ QWidget *TFMain::buildCheckHalf()
     for (QPushButton *b : {AraHesap, btnAdisyon, BtnOdemeAl, BtnVazgec})
         checkRow->addWidget(b);
     connect(BtnVazgec, &QPushButton::clicked, this, &TFMain::BtnVazgecClick);
+    connect(BtnOdemeAl, &QPushButton::clicked, this, &TFMain::BtnOdemeAlClick);
     v->addLayout(checkRow);
 
     auto *status = new QHBoxLayout;
@@ -1324,6 +1326,13 @@ void TFMain::RMasaEmptyClick()
     ShowWorkPage();
 }
 
+void TFMain::BtnOdemeAlClick()
+{
+    TFOdaNo::RunSettlement(m_sdm, *FDM, this);
+    checkChanged();
+    ShowWorkPage();
+}
+
 void TFMain::BtnVazgecClick()
 {
     const PosScreenRules::CancelResult result = m_rules->CancelCheck();
@@ -1389,12 +1398,12 @@ void TFMain::checkChanged()
     LKasiyerAdi->setVisible(!cashier.isEmpty());
     if (!loaded)
         LBLHHour->setVisible(false);
-    // Enabled exactly when a check is loaded; order send, check print and payment stay
-    // disabled until their screens are there.
+    // Enabled exactly when a check is loaded; order send and check print stay disabled until
+    // their screens are there.
     BtnVazgec->setEnabled(loaded);
     AraHesap->setEnabled(false);
     btnAdisyon->setEnabled(false);
-    BtnOdemeAl->setEnabled(false);
+    TFOdaNo::ShowCloseButton(m_sdm, BtnOdemeAl, loaded);
     // The operator's reconnect is refused while a check is open.
     Saat->setEnabled(!loaded);
     updateLineButtons();

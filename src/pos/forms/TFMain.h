@@ -172,6 +172,7 @@ public:
     // Handlers.
     void RMasaClick(QListWidgetItem *item);
     void RMasaEmptyClick();
+    void BtnOdemeAlClick();
     void BtnVazgecClick();
     void EGarsonSifreEnter();
     void WaiterTileClick(const QString &waiterCode);
