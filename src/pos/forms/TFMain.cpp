@@ -7,8 +7,11 @@
 #include "HotelStays.h"
 #include "KeyCardEncoder.h"
 #include "OrderEntry.h"
+#include "OutputWindows.h"
 #include "PosLogin.h"
+#include "PrintJobRunner.h"
 #include "QtUserInteraction.h"
+#include "ReportContext.h"
 #include "SqlDialect.h"
 #include "SqlText.h"
 #include "StandardForms.h"
@@ -19,6 +22,7 @@
 #include "TFSDM.h"
 #include "TFTSLogin.h"
 #include "TFYazici.h"
+#include "TextOutput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -211,6 +215,7 @@ void TFMain::buildMainMenu()
     }
     // Entries whose screens are there.
     addOrderEntryMenu(posMenu);
+    addCheckDesignMenu(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
@@ -632,6 +637,7 @@ QWidget *TFMain::buildCheckHalf()
     for (QPushButton *b : {AraHesap, btnAdisyon, BtnOdemeAl, BtnVazgec})
         checkRow->addWidget(b);
     connect(BtnVazgec, &QPushButton::clicked, this, &TFMain::BtnVazgecClick);
+    wireCheckPrinting();
     v->addLayout(checkRow);
 
     auto *status = new QHBoxLayout;
@@ -1387,11 +1393,11 @@ void TFMain::checkChanged()
     LKasiyerAdi->setVisible(!cashier.isEmpty());
     if (!loaded)
         LBLHHour->setVisible(false);
-    // Enabled exactly when a check is loaded; order send, check print and payment stay
-    // disabled until their screens are there.
+    // Enabled exactly when a check is loaded; order send and payment stay disabled until
+    // their screens are there, the check print while one is on its way.
     BtnVazgec->setEnabled(loaded);
     AraHesap->setEnabled(false);
-    btnAdisyon->setEnabled(false);
+    btnAdisyon->setEnabled(loaded && !m_checkPrinting);
     BtnOdemeAl->setEnabled(false);
     // The operator's reconnect is refused while a check is open.
     Saat->setEnabled(!loaded);
