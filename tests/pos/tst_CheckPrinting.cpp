@@ -127,14 +127,14 @@ void tst_CheckPrinting::vatBreakdownPerRate_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<double>("discount");
     QTest::addColumn<double>("service");
-    QTest::addColumn<QString>("expected"); // rate=vat;...
+    QTest::addColumn<QString>("expected"); // rate=vat;... (rounded to the kuruş)
     for (const char *b : {"sqlite", "postgres"}) {
         // 3 × 10.99 = 32.97 at 10 % holds 2.997..; 7.45 at 20 % holds 1.2416..
-        QTest::addRow("%s plain", b) << b << 0.0 << 0.0 << "0=0.00;10=3.00;20=1.24";
+        QTest::addRow("%s plain", b) << b << 0.0 << 0.0 << "0=0;10=3;20=1.24";
         // After 10 % discount: 2.6975.. and 1.1175
-        QTest::addRow("%s discount", b) << b << 10.0 << 0.0 << "0=0.00;10=2.70;20=1.12";
+        QTest::addRow("%s discount", b) << b << 10.0 << 0.0 << "0=0;10=2.7;20=1.12";
         // After 5 % service and 10 % discount: 2.8324.. and 1.1733..
-        QTest::addRow("%s service", b) << b << 10.0 << 5.0 << "0=0.00;10=2.83;20=1.17";
+        QTest::addRow("%s service", b) << b << 10.0 << 5.0 << "0=0;10=2.83;20=1.17";
     }
 }
 
@@ -153,7 +153,7 @@ void tst_CheckPrinting::vatBreakdownPerRate()
     QVERIFY2(VatBreakdown(f.sdm(), id, &rows, &error), qPrintable(error));
     QStringList got;
     for (const VatRow &r : rows)
-        got << QString::number(r.rate) + u'=' + QString::number(r.amount, 'f', 2);
+        got << QString::number(r.rate) + u'=' + QString::number(r.amount);
     QCOMPARE(got.join(u';'), expected);
 }
 
