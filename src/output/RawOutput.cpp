@@ -113,7 +113,7 @@ void RawOutput::PrintRawLines(const QString &printer,
         done(PrintResult::Cancelled(printer.toStdString(), "Yazdırılacak satır yok"));
         return;
     }
-    sendParts(printer, {bytes}, {}, std::move(done));
+    sendParts(printer, {bytes + m_trailer}, {}, std::move(done));
 }
 
 void RawOutput::PrintLongCheck(const QString &printer,
@@ -128,6 +128,7 @@ void RawOutput::PrintLongCheck(const QString &printer,
         done(PrintResult::Cancelled(printer.toStdString(), "Yazdırılacak satır yok"));
         return;
     }
+    parts.last() += m_trailer;
     sendParts(printer, std::move(parts), std::move(prompt), std::move(done));
 }
 

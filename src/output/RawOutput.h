@@ -58,9 +58,14 @@ public:
 
     static QString partPrompt();
 
+    // Bytes sent at the end of the last part of the next job, in that job (a paper cut after
+    // a check must cut that check, not another station's).
+    void setTrailer(const QByteArray &bytes) { m_trailer = bytes; }
+
 private:
     void sendParts(const QString &printer, QList<QByteArray> parts, Prompt prompt, Done done);
 
     PrintJobRunner &m_runner;
     RawPrintSettings m_settings;
+    QByteArray m_trailer;
 };

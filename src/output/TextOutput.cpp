@@ -198,6 +198,7 @@ void TextOutput::DeliverRaw(const QString &name,
         QString h1, h2;
         bool attended;
         Done done;
+        QByteArray trailer;
     };
     auto job = std::make_shared<Job>(Job{&m_sdm,
                                          &m_runner,
@@ -207,7 +208,8 @@ void TextOutput::DeliverRaw(const QString &name,
                                          m_context.pageHeaderLines.value(0),
                                          m_context.pageHeaderLines.value(1),
                                          m_windows != nullptr,
-                                         std::move(done)});
+                                         std::move(done),
+                                         std::exchange(m_trailer, QByteArray())});
     // One printer after the other: the assigned one, then its alternate when it failed.
     auto send = std::make_shared<std::function<void(const QString &, const QString &)>>();
     *send = [job, send](const QString &target, const QString &next) {
@@ -234,6 +236,7 @@ void TextOutput::DeliverRaw(const QString &name,
             *send = nullptr; // the job has ended: let go of it
         };
         RawOutput raw(*job->runner, job->settings);
+        raw.setTrailer(job->trailer);
         if (job->settings.longChecks
             && job->name.compare(QLatin1String("ADISYON.RPF"), Qt::CaseInsensitive) == 0) {
             RawOutput::Prompt prompt;

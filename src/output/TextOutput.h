@@ -42,6 +42,11 @@ public:
                     Done done,
                     const QString &alternate = {});
 
+    // Raw bytes appended to the next raw print, in the same job (the paper cut of a check).
+    // Taken by that print and then cleared.
+    void SetRawTrailer(const QByteArray &bytes) { m_trailer = bytes; }
+    const RawPrintSettings &rawSettings() const { return m_settings; }
+
     // The printers offered to choose from.
     QStringList Printers();
 
@@ -56,4 +61,5 @@ private:
     PrintJobRunner &m_runner;
     OutputWindows *m_windows;
     RawPrintSettings m_settings;
+    QByteArray m_trailer;
 };

@@ -65,6 +65,10 @@ public:
     // of rate and amount, totals). False when the change was refused.
     bool SetHeader(const QString &field, const QVariant &value);
 
+    // The header row and the lines as they stand in memory (the output data sets read them).
+    const CheckRowSet &HeaderRows() const { return m_header; }
+    const CheckRowSet &LineRows() const { return m_lines; }
+
     int LineCount() const { return m_lines.rowCount(); }
     QVariant Line(int row, const QString &field) const { return m_lines.value(row, field); }
     // ADET × BIRIMFIYAT, and the line discount ADET × BIRIMFIYAT × INDORAN.

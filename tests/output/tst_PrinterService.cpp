@@ -1,4 +1,5 @@
 #include "PrintJobRunner.h"
+#include "PrinterSink.h"
 #include "PrivateCups.h"
 #include "SystemPrinterService.h"
 
@@ -35,27 +36,7 @@ private slots:
 
 private:
     // Collects what a sink printer receives.
-    struct Sink
-    {
-        QTcpServer server;
-        QByteArray received;
-        int connections = 0;
-        bool listen(QObject *owner)
-        {
-            QObject::connect(&server, &QTcpServer::newConnection, owner, [this] {
-                while (QTcpSocket *s = server.nextPendingConnection()) {
-                    ++connections;
-                    QObject::connect(
-                        s, &QTcpSocket::readyRead, s, [this, s] { received += s->readAll(); });
-                }
-            });
-            return server.listen(QHostAddress::LocalHost);
-        }
-        QString uri() const
-        {
-            return QStringLiteral("socket://127.0.0.1:%1").arg(server.serverPort());
-        }
-    };
+    using Sink = PrinterSink;
 
     static QByteArray everyByte()
     {

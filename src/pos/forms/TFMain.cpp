@@ -7,8 +7,11 @@
 #include "HotelStays.h"
 #include "KeyCardEncoder.h"
 #include "OrderEntry.h"
+#include "OutputWindows.h"
 #include "PosLogin.h"
+#include "PrintJobRunner.h"
 #include "QtUserInteraction.h"
+#include "ReportContext.h"
 #include "ReportWindows.h"
 #include "SqlDialect.h"
 #include "SqlText.h"
@@ -21,6 +24,7 @@
 #include "TFSDM.h"
 #include "TFTSLogin.h"
 #include "TFYazici.h"
+#include "TextOutput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -214,6 +218,7 @@ void TFMain::buildMainMenu()
     // Entries whose screens are there.
     addOrderEntryMenu(posMenu);
     ReportWindows::AddDesignEntries(posMenu, sdm, this);
+    addCheckDesignMenu(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
@@ -636,6 +641,7 @@ QWidget *TFMain::buildCheckHalf()
         checkRow->addWidget(b);
     connect(BtnVazgec, &QPushButton::clicked, this, &TFMain::BtnVazgecClick);
     connect(BtnOdemeAl, &QPushButton::clicked, this, &TFMain::BtnOdemeAlClick);
+    wireCheckPrinting();
     v->addLayout(checkRow);
 
     auto *status = new QHBoxLayout;
@@ -1398,11 +1404,11 @@ void TFMain::checkChanged()
     LKasiyerAdi->setVisible(!cashier.isEmpty());
     if (!loaded)
         LBLHHour->setVisible(false);
-    // Enabled exactly when a check is loaded; order send and check print stay disabled until
-    // their screens are there.
+    // Enabled exactly when a check is loaded; the order send stays disabled until its screen is
+    // there, the check print while one is on its way.
     BtnVazgec->setEnabled(loaded);
     AraHesap->setEnabled(false);
-    btnAdisyon->setEnabled(false);
+    btnAdisyon->setEnabled(loaded && !m_checkPrinting);
     TFOdaNo::ShowCloseButton(m_sdm, BtnOdemeAl, loaded);
     // The operator's reconnect is refused while a check is open.
     Saat->setEnabled(!loaded);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CheckPrinting.h"
 #include "MenuPage.h"
 #include "PosScreenRules.h"
 #include "TablePage.h"
@@ -30,6 +31,11 @@ class QtUserInteraction;
 class BarcodeEntry;
 class OrderEntry;
 class TFDM;
+class OutputWindows;
+class PrintJobRunner;
+class PrinterService;
+class ReportContext;
+class TextOutput;
 class TFSDM;
 
 // The main window, the one POS screen a waiter works in all day: the open check on the left,
@@ -198,6 +204,11 @@ public:
     // The line the line buttons work on; -1 when none.
     int CurrentLine() const;
 
+    // Check printing (TFMainCheckPrint.cpp).
+    void btnAdisyonClick();
+    // The report engine's layout print; empty until the engine is part of the program.
+    ReportLayoutPrinter reportLayoutPrinter;
+
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -232,6 +243,10 @@ private:
     void quantityKey(const QString &key);
     void openExtras(int row);
     int selectedPerson() const;
+    // Check printing (TFMainCheckPrint.cpp).
+    void wireCheckPrinting();
+    void addCheckDesignMenu(QMenu *menu);
+    CheckPrinter &newCheckPrinter();
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
@@ -240,6 +255,15 @@ private:
     std::unique_ptr<PosScreenRules> m_rules;
     std::unique_ptr<OrderEntry> m_entry;
     std::unique_ptr<BarcodeEntry> m_barcode;
+    // Check printing: the printer service and its runner for the run, the text output and
+    // the check printer of the print under way.
+    std::unique_ptr<PrinterService> m_printerService;
+    std::unique_ptr<PrintJobRunner> m_printRunner;
+    std::unique_ptr<ReportContext> m_reportContext;
+    std::unique_ptr<OutputWindows> m_outputWindows;
+    std::unique_ptr<TextOutput> m_checkText;
+    std::unique_ptr<CheckPrinter> m_checkPrinter;
+    bool m_checkPrinting = false;
     int m_line = -1; // the current line of the grid
     QTimer *m_idleTimer = nullptr;
     QTimer *m_clockTimer = nullptr;

@@ -1,0 +1,153 @@
+// The "Adisyon" button as a waiter uses it: a table, two products, the button; the check
+// arrives at the network printer, the table shows its check as printed and the screen goes
+// back to the tables. A printer that is down keeps the check open and unmarked.
+
+#include "PrinterAssignments.h"
+#include "PrinterSink.h"
+#include "TestStation.h"
+
+#include "DefaultLayouts.h"
+#include "TFDM.h"
+#include "TFMain.h"
+#include "TFTSLogin.h"
+#include "WaiterSecret.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+bool prepare(TestStation &st)
+{
+    if (!st.startQuiet())
+        return false;
+    TFSDM &sdm = *st.sdm;
+    if (!sdm.schema.RunFrameworkUpgrade())
+        return false;
+    WaiterSecret secrets(sdm.DB, sdm.settings);
+    const QList<QPair<QString, QVariantList>> rows{
+        {QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR,ISLEMTURU) VALUES (?,?,'B',1)"),
+         {"10", "RESTORAN"}},
+        {QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GSIFRE,GYETKI,DEPKODU,GGRUPID) VALUES "
+                        "(?,?,?,?,?,2)"),
+         {"G01", "GARSON AHMET", secrets.keyedHash("1111"), "", "10"}},
+        {QStringLiteral("INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES (?,?,'URUN',1)"),
+         {"20", "İÇECEKLER"}},
+        {QStringLiteral("INSERT INTO MASALAR (DEPART,MASANO,STATU,KISIS) VALUES (?,?,0,4)"),
+         {"10", "1"}}};
+    for (const auto &row : rows)
+        if (!sdm.DB.exec(row.first, row.second))
+            return false;
+    const QList<QVariantList> products{{1, "KOLA", 55.75, 10}, {2, "AYRAN", 35.5, 20}};
+    for (const QVariantList &p : products)
+        if (!sdm.DB.exec(QStringLiteral("INSERT INTO STOK (STOKID,ADI,SFIYAT1,SATISKDV,GRUP,"
+                                        "GGRUP,TURU,POSTURU,SDEPART) VALUES (?,?,?,?,'20','ICK',"
+                                        "'Mamul',2,'10')"),
+                         p))
+            return false;
+    return sdm.DB.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO=3 WHERE TABLENAME='STOK'"));
+}
+
+void scriptLogin(TestStation &st, const QString &code)
+{
+    QTimer::singleShot(0, [&st, code] {
+        auto *login = qobject_cast<TFTSLogin *>(QApplication::activeModalWidget());
+        QVERIFY(login);
+        for (const QChar c : code)
+            QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("Btn") + c),
+                              Qt::LeftButton);
+        QTest::mouseClick(login->BtnLogin, Qt::LeftButton);
+        if (login->isVisible()) {
+            st.ui.answer(0);
+            QTest::mouseClick(login->BtnDepartmanSec, Qt::LeftButton);
+            QTest::mouseClick(login->BtnTamam, Qt::LeftButton);
+        }
+    });
+}
+
+} // namespace
+
+class tst_CheckPrintWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void checkButtonPrintsAndLeaves_data() { TestStation::addBackendRows(); }
+    void checkButtonPrintsAndLeaves()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("check print window"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        DefaultLayouts::InstallDefaultLayouts(st.station);
+        PrinterSink sink;
+        QVERIFY(sink.listen(this));
+        // The printer starts out down: a port that nobody listens on.
+        const QString down = QStringLiteral("socket://127.0.0.1:1");
+        sdm.WriteStationSetting(
+            QStringLiteral("Printer"), QStringLiteral("Ağ Yazıcıları"), down + u';' + sink.uri());
+        QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+        assigned[PrinterAssignments::checkSlot].printer = down;
+        PrinterAssignments(sdm).Save(QStringLiteral("10"), assigned);
+
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QListWidgetItem *one = window.RMasa->item(0);
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(one).center());
+        QVERIFY(window.FDM->CheckLoaded());
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        for (int id : {1, 2, 2})
+            QTest::mouseClick(
+                window.DBCUrun->findChild<QPushButton *>(QStringLiteral("Urun%1").arg(id)),
+                Qt::LeftButton);
+        QVERIFY(window.btnAdisyon->isEnabled());
+        const qint64 id = window.FDM->CheckId();
+        auto count = [&](const QString &sql) { return sdm.DB.scalar(sql, {id}).toInt(); };
+
+        // Printer down: the user is told which one, nothing is marked, the check stays.
+        QTest::mouseClick(window.btnAdisyon, Qt::LeftButton);
+        QVERIFY(!window.btnAdisyon->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return window.btnAdisyon->isEnabled(); }, 15000));
+        QVERIFY2(st.ui.messageTexts().join(u'|').contains(down),
+                 qPrintable(st.ui.messageTexts().join(u'|')));
+        QVERIFY(window.FDM->CheckLoaded());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND "
+                                      "YAZ=1")),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COALESCE(YAZCOUNT,0) FROM ADISYON WHERE "
+                                      "FISCOUNTER=?")),
+                 0);
+
+        // The printer is assigned anew: the retry prints, marks and leaves the table.
+        assigned[PrinterAssignments::checkSlot].printer = sink.uri();
+        PrinterAssignments(sdm).Save(QStringLiteral("10"), assigned);
+        QTest::mouseClick(window.btnAdisyon, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !window.FDM->CheckLoaded(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return sink.received.contains("AYRAN"); }, 5000));
+        QVERIFY(sink.received.contains("KOLA"));
+        QCOMPARE(sink.connections, 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND "
+                                      "YAZ=1")),
+                 2);
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral(
+                         "SELECT STATU FROM MASALAR WHERE DEPART='10' AND MASANO='1'"))
+                     .toInt(),
+                 2);
+        QVERIFY(window.PageControl->currentWidget() != window.TSMenu);
+    }
+};
+
+QTEST_MAIN(tst_CheckPrintWindow)
+#include "tst_CheckPrintWindow.moc"

@@ -1,0 +1,325 @@
+#include "CheckPrinting.h"
+#include "DefaultLayouts.h"
+#include "OutputWindows.h"
+#include "PosFixture.h"
+#include "PrinterAssignments.h"
+#include "RecordingPrinterService.h"
+#include "ReportContext.h"
+#include "TextOutput.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+class NoWindows : public OutputWindows
+{
+public:
+    void ShowTextOutput(const QString &, const QStringList &) override { ++previews; }
+    QString
+    AskSaveFileName(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ChoosePrinter(const QStringList &) override { return {}; }
+    bool OpenInEditor(const QString &) override { return false; }
+    int previews = 0;
+};
+
+QByteArray jobBytes(const PrintJob &job)
+{
+    return QByteArray(reinterpret_cast<const char *>(job.bytes.data()),
+                      qsizetype(job.bytes.size()));
+}
+
+// A station with the check printer "ADSPRN" for department 05, the shipped layouts and a check
+// on table 7 with lines of rates that need rounding.
+struct PrintFixture : PosFixture
+{
+    explicit PrintFixture(TestStation::Backend backend)
+        : PosFixture(backend)
+        , runner(service)
+        , text(sdm(), context, runner, &windows)
+        , printer(sdm(), *fdm, text, context)
+    {
+        DefaultLayouts::InstallDefaultLayouts(st.station);
+        service.setPrinters({"ADSPRN", "MUTFAK"});
+        PrinterAssignments assignments(sdm());
+        QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+        assigned[PrinterAssignments::checkSlot].printer = QStringLiteral("ADSPRN");
+        assignments.Save(QStringLiteral("05"), assigned);
+        // Rates: COLA 10 %, BURGER 20 %, SU without a rate (0 %).
+        exec(QStringLiteral("UPDATE STOK SET SATISKDV=10 WHERE STOKID=1"));
+        exec(QStringLiteral("UPDATE STOK SET SATISKDV=20 WHERE STOKID=2"));
+        exec(QStringLiteral("UPDATE STOK SET SATISKDV=NULL WHERE STOKID=7"));
+        exec(QStringLiteral("UPDATE STOK SET SFIYAT1=10.99 WHERE STOKID=1"));
+        exec(QStringLiteral("UPDATE STOK SET SFIYAT1=7.45 WHERE STOKID=2"));
+    }
+
+    qint64 openCheck(const QList<QPair<qint64, double>> &lines)
+    {
+        if (!fdm->NewCheck(QStringLiteral("7")))
+            qFatal("no check");
+        for (const auto &l : lines)
+            if (fdm->AddLine(l.first, l.second) < 0)
+                qFatal("line refused");
+        if (!fdm->SaveCheck())
+            qFatal("not saved");
+        return fdm->CheckId();
+    }
+
+    CheckPrinter::Outcome print(bool atPayment = false)
+    {
+        bool done = false;
+        CheckPrinter::Outcome outcome;
+        printer.PrintCheck(atPayment, [&](const CheckPrinter::Outcome &o) {
+            outcome = o;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            qFatal("print did not end");
+        return outcome;
+    }
+
+    int printedLines(qint64 id)
+    {
+        return cell(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND YAZ=1"),
+                    {id})
+            .toInt();
+    }
+    int printCount(qint64 id)
+    {
+        return cell(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER=?"), {id})
+            .toInt();
+    }
+
+    RecordingPrinterService service;
+    PrintJobRunner runner;
+    ReportContext context;
+    NoWindows windows;
+    TextOutput text;
+    CheckPrinter printer;
+};
+
+} // namespace
+
+class tst_CheckPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void vatBreakdownPerRate_data();
+    void vatBreakdownPerRate();
+    void invoiceAmounts_data();
+    void invoiceAmounts();
+    void marksOnlyWhatWasDelivered_data() { TestStation::addBackendRows(); }
+    void marksOnlyWhatWasDelivered();
+    void lineAddedDuringThePrintStaysUnprinted_data() { TestStation::addBackendRows(); }
+    void lineAddedDuringThePrintStaysUnprinted();
+    void checkAndCutInOneJob_data() { TestStation::addBackendRows(); }
+    void checkAndCutInOneJob();
+    void gatesAndLayoutChoice_data() { TestStation::addBackendRows(); }
+    void gatesAndLayoutChoice();
+};
+
+void tst_CheckPrinting::vatBreakdownPerRate_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("service");
+    QTest::addColumn<QString>("expected"); // rate=vat;... (rounded to the kuruş)
+    for (const char *b : {"sqlite", "postgres"}) {
+        // 3 × 10.99 = 32.97 at 10 % holds 2.997..; 7.45 at 20 % holds 1.2416..
+        QTest::addRow("%s plain", b) << b << 0.0 << 0.0 << "0=0;10=3;20=1.24";
+        // After 10 % discount: 2.6975.. and 1.1175
+        QTest::addRow("%s discount", b) << b << 10.0 << 0.0 << "0=0;10=2.7;20=1.12";
+        // After 5 % service and 10 % discount: 2.8324.. and 1.1733..
+        QTest::addRow("%s service", b) << b << 10.0 << 5.0 << "0=0;10=2.83;20=1.17";
+    }
+}
+
+void tst_CheckPrinting::vatBreakdownPerRate()
+{
+    VELMORA_BACKEND(backend);
+    QFETCH(double, discount);
+    QFETCH(double, service);
+    QFETCH(QString, expected);
+    PrintFixture f(backend);
+    const qint64 id = f.openCheck({{1, 3.0}, {2, 1.0}, {7, 2.0}});
+    f.exec(QStringLiteral("UPDATE ADISYON SET INDORAN=?, SERVISORAN=? WHERE FISCOUNTER=?"),
+           {discount, service, id});
+    QList<VatRow> rows;
+    QString error;
+    QVERIFY2(VatBreakdown(f.sdm(), id, &rows, &error), qPrintable(error));
+    QStringList got;
+    for (const VatRow &r : rows)
+        got << QString::number(r.rate) + u'=' + QString::number(r.amount);
+    QCOMPARE(got.join(u';'), expected);
+}
+
+void tst_CheckPrinting::invoiceAmounts_data()
+{
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QList<double>>("vat");
+    QTest::addColumn<double>("net");
+    QTest::addColumn<double>("tax");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("118 at 18") << 118.0 << QList<double>{18.0} << 100.0 << 18.0
+                               << "YALNIZ:YüzOnSekizTL-KR tur. ";
+    QTest::newRow("118.50 keeps its kuruş")
+        << 118.5 << QList<double>{18.08} << 100.42 << 18.08 << "YALNIZ:YüzOnSekizTL-ElliKR tur. ";
+    QTest::newRow("two rates add up")
+        << 40.42 << QList<double>{3.0, 1.24} << 36.18 << 4.24 << "YALNIZ:KırkTL-KırkİkiKR tur. ";
+}
+
+void tst_CheckPrinting::invoiceAmounts()
+{
+    QFETCH(double, total);
+    QFETCH(QList<double>, vat);
+    QFETCH(double, net);
+    QFETCH(double, tax);
+    QFETCH(QString, words);
+    QList<VatRow> rows;
+    for (double v : vat)
+        rows.append({18.0, v});
+    const InvoiceAmounts a = ComputeInvoiceAmounts(total, rows, 2);
+    QCOMPARE(a.net, net);
+    QCOMPARE(a.vat, tax);
+    QCOMPARE(a.words, words);
+    QCOMPARE(TFSDM::RoundTo(a.net + a.vat, 2), TFSDM::RoundTo(total, 2));
+}
+
+void tst_CheckPrinting::marksOnlyWhatWasDelivered()
+{
+    VELMORA_BACKEND(backend);
+    PrintFixture f(backend);
+    f.setting(QStringLiteral("Yazdir"), QStringLiteral("Adisyon Cıktısında FR3 Kullan"), "0");
+    const qint64 id = f.openCheck({{1, 3.0}, {2, 1.0}});
+
+    f.service.setResult("ADSPRN", PrintResult::Status::Failed, "bağlantı kurulamadı");
+    CheckPrinter::Outcome o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Failed);
+    QVERIFY2(o.status.contains(QLatin1String("ADSPRN")), qPrintable(o.status));
+    QVERIFY(f.st.ui.messageTexts().join(u'|').contains(QLatin1String("ADSPRN")));
+    QCOMPARE(f.printedLines(id), 0);
+    QCOMPARE(f.printCount(id), 0);
+    QVERIFY(f.fdm->CheckLoaded());
+
+    // The printer is back: the retry marks the lines once.
+    f.service.setResult("ADSPRN", PrintResult::Status::Delivered);
+    o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Printed);
+    QCOMPARE(o.markedLines, 2);
+    QCOMPARE(f.printedLines(id), 2);
+    QCOMPARE(f.printCount(id), 2);
+    // A second print of the same lines adds none.
+    o = f.print();
+    QCOMPARE(o.markedLines, 0);
+    QCOMPARE(f.printCount(id), 2);
+    QCOMPARE(f.service.jobs().size(), size_t(2));
+    // The check in memory follows what was saved: it can be changed and saved again.
+    QVERIFY(f.fdm->SetHeader(QStringLiteral("KISI"), 3));
+    QVERIFY(f.fdm->SaveCheck());
+}
+
+void tst_CheckPrinting::lineAddedDuringThePrintStaysUnprinted()
+{
+    VELMORA_BACKEND(backend);
+    PrintFixture f(backend);
+    f.setting(QStringLiteral("Yazdir"), QStringLiteral("Adisyon Cıktısında FR3 Kullan"), "0");
+    const qint64 id = f.openCheck({{1, 1.0}, {2, 2.0}});
+    f.service.hold();
+    bool done = false;
+    CheckPrinter::Outcome outcome;
+    f.printer.PrintCheck(false, [&](const CheckPrinter::Outcome &o) {
+        outcome = o;
+        done = true;
+    });
+    // A handheld terminal adds a line while the check is on its way to the printer.
+    f.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER,STOKID,ADET,BIRIMFIYAT,YAZ,SIP) "
+                          "VALUES (?,7,1,2,0,0)"),
+           {id});
+    f.service.release();
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+    QCOMPARE(outcome.kind, CheckPrinter::Outcome::Kind::Printed);
+    QCOMPARE(outcome.markedLines, 2);
+    QCOMPARE(f.printedLines(id), 2);
+    QCOMPARE(f.printCount(id), 2);
+    QCOMPARE(
+        f.cell(QStringLiteral("SELECT YAZ FROM ADSSATIR WHERE FISCOUNTER=? AND STOKID=7"), {id})
+            .toInt(),
+        0);
+}
+
+void tst_CheckPrinting::checkAndCutInOneJob()
+{
+    VELMORA_BACKEND(backend);
+    PrintFixture f(backend);
+    f.setting(QStringLiteral("Yazdir"), QStringLiteral("Adisyon Cıktısında FR3 Kullan"), "0");
+    f.setting(QStringLiteral("Kesme"), QStringLiteral("05 Kesme Komutu Gonder"), "1");
+    f.openCheck({{1, 3.0}, {2, 1.0}});
+    f.fdm->SetHeader(QStringLiteral("FISNO"), 41);
+    QVERIFY(f.fdm->SaveCheck());
+    const CheckPrinter::Outcome o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Printed);
+    const auto jobs = f.service.jobs();
+    QCOMPARE(jobs.size(), size_t(1));
+    QCOMPARE(jobs.at(0).printer, std::string("ADSPRN"));
+    const QByteArray bytes = jobBytes(jobs.at(0));
+    QFile expected(QStringLiteral(VELMORA_TEST_DATA "/check-printing/check-with-cut.bin"));
+    if (qEnvironmentVariableIsSet("VELMORA_WRITE_EXPECTED")) {
+        QVERIFY(expected.open(QIODevice::WriteOnly));
+        expected.write(bytes);
+        expected.close();
+    }
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(bytes, expected.readAll());
+    // The cut follows the last page of the check, in the same job.
+    static const QByteArray cut("\f\r\n\x1DVB", 6);
+    QVERIFY(bytes.indexOf(cut) > bytes.indexOf("TOPLAM"));
+    QVERIFY(bytes.contains("40,42"));
+}
+
+void tst_CheckPrinting::gatesAndLayoutChoice()
+{
+    VELMORA_BACKEND(backend);
+    PrintFixture f(backend);
+    qint64 id = f.openCheck({{1, 1.0}});
+
+    // The department prints no checks: nothing printed, the lines count as printed.
+    f.setting(QStringLiteral("BARAdisyon"), QStringLiteral("Adisyonu Yazdir"), "0");
+    CheckPrinter::Outcome o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::NotPrinted);
+    QCOMPARE(f.service.jobs().size(), size_t(0));
+    QCOMPARE(f.printedLines(id), 1);
+    QCOMPARE(f.printCount(id), 1);
+    f.setting(QStringLiteral("BARAdisyon"), QStringLiteral("Adisyonu Yazdir"), "1");
+
+    // Without the report engine a report-layout check prints its text layout, and says so.
+    id = f.openCheck({{2, 1.0}});
+    o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Printed);
+    QVERIFY2(o.status.contains(QLatin1String("Adisyon.FR3")), qPrintable(o.status));
+    QCOMPARE(f.service.jobs().size(), size_t(1));
+
+    // With the engine: the second design at payment, the first one for an interim print.
+    QStringList asked;
+    f.printer.reportLayouts
+        = [&](const ReportLayoutRequest &r, std::function<void(const PrintResult &)> done) {
+              asked << r.layout + u':' + QString::number(r.third ? 1 : 0);
+              done(PrintResult::Delivered(r.printer.toStdString()));
+          };
+    f.setting(QStringLiteral("Yazdir"),
+              QStringLiteral("Odeme Al Icin Farkli Adisyon Dizayni Kullan"),
+              "1");
+    id = f.openCheck({{2, 1.0}});
+    QCOMPARE(f.print(true).kind, CheckPrinter::Outcome::Kind::Printed);
+    id = f.openCheck({{2, 1.0}});
+    QCOMPARE(f.print(false).kind, CheckPrinter::Outcome::Kind::Printed);
+    QCOMPARE(asked,
+             QStringList({QStringLiteral("Adisyon2.FR3:1"), QStringLiteral("Adisyon.FR3:1")}));
+    QCOMPARE(f.printedLines(id), 1);
+}
+
+QTEST_MAIN(tst_CheckPrinting)
+#include "tst_CheckPrinting.moc"
