@@ -442,7 +442,10 @@ void CheckPrinter::PrintCheck(bool atPayment, Done done)
                 const QString name
                     = r.printer.empty() ? printer : QString::fromStdString(r.printer);
                 o.status = m_sdm.Translate(QStringLiteral("Adisyon yazdırılamadı"))
-                           + QStringLiteral(" (") + name + QStringLiteral(")")
+                           + QStringLiteral(" (")
+                           + (name.isEmpty() ? m_sdm.Translate(QStringLiteral("yazıcı seçilmedi"))
+                                             : name)
+                           + QStringLiteral(")")
                            + (r.reason.empty()
                                   ? QString()
                                   : QStringLiteral(" : ") + QString::fromStdString(r.reason));
