@@ -2,6 +2,7 @@
 // arrives at the network printer, the table shows its check as printed and the screen goes
 // back to the tables. A printer that is down keeps the check open and unmarked.
 
+#include "PosLoginScript.h"
 #include "PrinterAssignments.h"
 #include "PrinterSink.h"
 #include "TestStation.h"
@@ -50,23 +51,6 @@ bool prepare(TestStation &st)
                          p))
             return false;
     return sdm.DB.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO=3 WHERE TABLENAME='STOK'"));
-}
-
-void scriptLogin(TestStation &st, const QString &code)
-{
-    QTimer::singleShot(0, [&st, code] {
-        auto *login = qobject_cast<TFTSLogin *>(QApplication::activeModalWidget());
-        QVERIFY(login);
-        for (const QChar c : code)
-            QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("Btn") + c),
-                              Qt::LeftButton);
-        QTest::mouseClick(login->BtnLogin, Qt::LeftButton);
-        if (login->isVisible()) {
-            st.ui.answer(0);
-            QTest::mouseClick(login->BtnDepartmanSec, Qt::LeftButton);
-            QTest::mouseClick(login->BtnTamam, Qt::LeftButton);
-        }
-    });
 }
 
 } // namespace

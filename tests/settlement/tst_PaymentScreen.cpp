@@ -1,5 +1,6 @@
 // The payment screen as a cashier uses it: a table's check, "&Kapat", the guest or cash, and
 // "&Yazdır+Kapat", on both databases.
+#include "PosLoginScript.h"
 #include "Screenshot.h"
 #include "TestStation.h"
 
@@ -74,22 +75,6 @@ bool prepare(TestStation &st)
     return true;
 }
 
-void scriptLogin(TestStation &st, const QString &code)
-{
-    QTimer::singleShot(0, [&st, code] {
-        auto *login = qobject_cast<TFTSLogin *>(QApplication::activeModalWidget());
-        QVERIFY(login);
-        for (const QChar c : code)
-            QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("Btn") + c),
-                              Qt::LeftButton);
-        QTest::mouseClick(login->BtnLogin, Qt::LeftButton);
-        if (login->isVisible()) {
-            st.ui.answer(0);
-            QTest::mouseClick(login->BtnDepartmanSec, Qt::LeftButton);
-            QTest::mouseClick(login->BtnTamam, Qt::LeftButton);
-        }
-    });
-}
 } // namespace
 
 class tst_PaymentScreen : public QObject
