@@ -1,5 +1,6 @@
 #include "DiscountDefinitions.h"
 
+#include "PosLogin.h"
 #include "TVelmoraDB.h"
 
 #include <QSqlQuery>
@@ -68,16 +69,8 @@ QList<DiscountDefinitions::Definition> DiscountDefinitions::load(TVelmoraDB &db,
 
 bool DiscountDefinitions::listHas(const QString &list, const QString &code, bool emptyMatches)
 {
-    const QString trimmed = list.trimmed();
-    if (trimmed.isEmpty())
-        return emptyMatches;
-    const QString wanted = code.trimmed();
-    if (wanted.isEmpty())
-        return false;
-    const QStringList items = trimmed.split(u',');
-    return std::any_of(items.begin(), items.end(), [&](const QString &item) {
-        return item.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
-    });
+    // A code is a whole item of the list, as everywhere codes are listed.
+    return list.trimmed().isEmpty() ? emptyMatches : PosLogin::ListHolds(list, code);
 }
 
 bool DiscountDefinitions::applies(const Definition &d,
