@@ -358,7 +358,7 @@ void CheckPrinter::PrintCheck(bool atPayment, Done done)
         m_sdm.WriteErrorLog(error);
 
     // 3. With printed rows skipped, the lines are read with the info lines.
-    m_context.skipPrintedRows = m_fdm.printAndLeave;
+    m_context.skipPrintedRows = m_fdm.printAndLeave && !printAllRows;
     if (m_fdm.printAndLeave) {
         m_fdm.printingCheck = true;
         m_fdm.OpenCheck(QString(), checkId);
@@ -367,9 +367,11 @@ void CheckPrinter::PrintCheck(bool atPayment, Done done)
 
     // 4. The printer.
     PrinterAssignments assignments(m_sdm);
-    const QString printer = CheckPrinterName();
+    const QString printer = printerOverride.isEmpty() ? CheckPrinterName() : printerOverride;
     const QString alternate
-        = assignments.Read(m_sdm.departmentCode, PrinterAssignments::checkSlot).alternate;
+        = printerOverride.isEmpty()
+              ? assignments.Read(m_sdm.departmentCode, PrinterAssignments::checkSlot).alternate
+              : QString();
 
     // 5. A deliberate non-print marks the lines as the print would have.
     if ((atPayment && !PrintAtPaymentOnThisStation()) || !DepartmentPrintsChecks()) {

@@ -104,6 +104,11 @@ public:
 
     // Empty until the report engine is there.
     ReportLayoutPrinter reportLayouts;
+    // Another printer the user chose after a failed print; empty: the department's check
+    // printer and its alternate.
+    QString printerOverride;
+    // A reprint: every line is printed, those printed before too.
+    bool printAllRows = false;
 
     // Prints the open check of FDM. atPayment: printed while payment is taken (the station's
     // payment setting and the second design apply), else an interim print.

@@ -94,6 +94,52 @@ private slots:
                     .isActive());
         QVERIFY(db->query(QStringLiteral("SELECT KARTNO,TIP FROM CARI")).isActive());
     }
+
+    // A database whose products have no sales VAT rate column and whose cards have no invoice
+    // addresses: the upgrade adds both, keeps the rows, and can run again without harm.
+    void salesVatAndInvoiceAddresses_data() { TestStation::addBackendRows(); }
+    void salesVatAndInvoiceAddresses()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        const QStringList cardColumns{"YETKILI", "EK1", "EK2", "EK3", "EK4", "EK5"};
+        for (const auto &[name, dropped] :
+             QList<std::pair<QString, QStringList>>{{QStringLiteral("STOK"), {"SATISKDV"}},
+                                                    {QStringLiteral("KRM_CARI"), cardColumns}}) {
+            TableDef t = *SchemaCatalog::table(name);
+            QList<ColumnDef> kept;
+            for (const ColumnDef &c : t.columns)
+                if (!dropped.contains(c.name))
+                    kept << c;
+            t.columns = kept;
+            for (const QString &sql : sdm.DB.dialect().createTableSql(t))
+                QVERIFY2(sdm.DB.exec(sql), qPrintable(sql));
+        }
+        QVERIFY(sdm.DB.exec(
+            QStringLiteral("INSERT INTO STOK (STOKID,ADI,TURU) VALUES (1,'ÇAY','Mamul')")));
+        QVERIFY(sdm.DB.exec(
+            QStringLiteral("INSERT INTO KRM_CARI (KODU,UNVANI) VALUES ('C1','İNCİ A.Ş.')")));
+
+        QVERIFY2(sdm.schema.RunFrameworkUpgrade(), qPrintable(st.ui.messageTexts().join(u'|')));
+        auto db = st.openDirect();
+        QVERIFY(db->query(QStringLiteral("SELECT SATISKDV FROM STOK")).isActive());
+        QVERIFY(db->scalar(QStringLiteral("SELECT SATISKDV FROM STOK WHERE STOKID=1")).isNull());
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT UNVANI FROM KRM_CARI WHERE KODU='C1'")).toString(),
+            QStringLiteral("İNCİ A.Ş."));
+        QVERIFY(db->exec(QStringLiteral("UPDATE KRM_CARI SET ")
+                         + cardColumns.join(QStringLiteral("='x',")) + QStringLiteral("='x'")));
+
+        // Run again with its flag reset: the columns are there, nothing fails.
+        sdm.WriteSetting(QStringLiteral("Guncelle Table Alanlar"),
+                         QStringLiteral("40 Satis KDV ve Fatura Adresi Alanlari"),
+                         QStringLiteral("0"));
+        QVERIFY2(sdm.schema.RunFrameworkUpgrade(), qPrintable(st.ui.messageTexts().join(u'|')));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT EK5 FROM KRM_CARI")).toString(),
+                 QStringLiteral("x"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_PosSchemaUpgrade)

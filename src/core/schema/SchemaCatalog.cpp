@@ -127,6 +127,16 @@ QList<ColumnDef> accountCardColumns()
             flt(QStringLiteral("STDIND"))};
 }
 
+QList<ColumnDef> invoiceAddressColumns()
+{
+    return {text(QStringLiteral("YETKILI"), 50),
+            text(QStringLiteral("EK1"), 150),
+            text(QStringLiteral("EK2"), 100),
+            text(QStringLiteral("EK3"), 100),
+            text(QStringLiteral("EK4"), 20),
+            text(QStringLiteral("EK5"), 30)};
+}
+
 QList<ColumnDef> accountPostingColumns()
 {
     return {text(QStringLiteral("GGRUBU"), 5),
@@ -412,7 +422,7 @@ QList<TableDef> accountTables()
                       // A member card is looked up by its number: the column holds its keyed hash.
                       text(QStringLiteral("KARTNO"), 128),
                       text(QStringLiteral("TIP"), 15)}
-                      + accountCardColumns(),
+                      + accountCardColumns() + invoiceAddressColumns(),
                   {QStringLiteral("CARIID")},
                   {{QStringLiteral("IX_KRM_CARI_KODU"), {QStringLiteral("KODU")}, true}}};
     t << TableDef{QStringLiteral("CARIISL"),

@@ -45,6 +45,8 @@ QList<TableDef> accountTables();
 QList<ColumnDef> discountRuleColumns();
 QList<ColumnDef> accountCardColumns();
 QList<ColumnDef> accountPostingColumns();
+// The contact and second invoice address of a current-account card.
+QList<ColumnDef> invoiceAddressColumns();
 // All of the above.
 QList<TableDef> tables();
 const TableDef *table(const QString &name);

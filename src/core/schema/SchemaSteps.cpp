@@ -701,6 +701,23 @@ bool SchemaSteps::settlementColumnsGroup()
                     });
 }
 
+bool SchemaSteps::invoiceColumnsGroup()
+{
+    return runGated(
+        QStringLiteral("Guncelle Table Alanlar"),
+        QStringLiteral("40"),
+        QStringLiteral("Satis KDV ve Fatura Adresi Alanlari"),
+        [this] {
+            // Products without a rate count as 0 % in the VAT breakdown.
+            bool ok = AddColumnIfMissing(
+                QStringLiteral("STOK"),
+                *SchemaCatalog::table(QStringLiteral("STOK"))->column(QStringLiteral("SATISKDV")));
+            for (const ColumnDef &c : SchemaCatalog::invoiceAddressColumns())
+                ok = AddColumnIfMissing(QStringLiteral("KRM_CARI"), c) && ok;
+            return ok;
+        });
+}
+
 bool SchemaSteps::convertRoutingColumn()
 {
     // HYERI names a preparation place by number. Values that are no number cannot become one:
@@ -813,6 +830,7 @@ bool SchemaSteps::RunFrameworkUpgrade()
     ok = newColumnsGroup() && ok;
     ok = posScreenColumnsGroup() && ok;
     ok = settlementColumnsGroup() && ok;
+    ok = invoiceColumnsGroup() && ok;
     ok = keysGroup() && ok;
     ok = indexGroup() && ok;
     ok = relationGroup() && ok;

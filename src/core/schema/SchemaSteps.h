@@ -141,6 +141,8 @@ private:
     bool convertRoutingColumn();
     // Card departments, discount-definition conditions, card limits and account postings.
     bool settlementColumnsGroup();
+    // The products' sales VAT rate and the invoice addresses of the current-account cards.
+    bool invoiceColumnsGroup();
     bool keysGroup();
     bool indexGroup();
     bool seedServiceProduct();

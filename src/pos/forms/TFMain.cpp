@@ -5,6 +5,7 @@
 #include "CompanyDatabase.h"
 #include "FormOpener.h"
 #include "HotelStays.h"
+#include "InvoicePrinting.h"
 #include "KeyCardEncoder.h"
 #include "OrderEntry.h"
 #include "OutputWindows.h"
@@ -219,6 +220,7 @@ void TFMain::buildMainMenu()
     addOrderEntryMenu(posMenu);
     ReportWindows::AddDesignEntries(posMenu, sdm, this);
     addCheckDesignMenu(posMenu);
+    wireInvoicePrinting(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
@@ -637,7 +639,8 @@ QWidget *TFMain::buildCheckHalf()
     BtnOdemeAl = touchButton(QStringLiteral("BtnOdemeAl"), QStringLiteral("&Kapat"), half);
     BtnVazgec = touchButton(QStringLiteral("BtnVazgec"), QStringLiteral("Vazgeç"), half);
     btnAdisyon = touchButton(QStringLiteral("btnAdisyon"), QStringLiteral("Adisyon"), half);
-    for (QPushButton *b : {AraHesap, btnAdisyon, BtnOdemeAl, BtnVazgec})
+    btnFatura = touchButton(QStringLiteral("btnFatura"), QStringLiteral("Fatura"), half);
+    for (QPushButton *b : {AraHesap, btnAdisyon, btnFatura, BtnOdemeAl, BtnVazgec})
         checkRow->addWidget(b);
     connect(BtnVazgec, &QPushButton::clicked, this, &TFMain::BtnVazgecClick);
     connect(BtnOdemeAl, &QPushButton::clicked, this, &TFMain::BtnOdemeAlClick);
@@ -1409,6 +1412,7 @@ void TFMain::checkChanged()
     BtnVazgec->setEnabled(loaded);
     AraHesap->setEnabled(false);
     btnAdisyon->setEnabled(loaded && !m_checkPrinting);
+    btnFatura->setEnabled(loaded && !m_invoicePrinting && !m_checkPrinting);
     TFOdaNo::ShowCloseButton(m_sdm, BtnOdemeAl, loaded);
     // The operator's reconnect is refused while a check is open.
     Saat->setEnabled(!loaded);

@@ -35,6 +35,7 @@ class OutputWindows;
 class PrintJobRunner;
 class PrinterService;
 class ReportContext;
+class InvoicePrinter;
 class TextOutput;
 class TFSDM;
 
@@ -108,6 +109,7 @@ public:
     QPushButton *BtnOdemeAl = nullptr;
     QPushButton *BtnVazgec = nullptr;
     QPushButton *btnAdisyon = nullptr;
+    QPushButton *btnFatura = nullptr;
     QLabel *LGarson = nullptr;
     QLabel *LGarsonAdi = nullptr;
     QLabel *LKasiyer = nullptr;
@@ -209,6 +211,13 @@ public:
     // The report engine's layout print; empty until the engine is part of the program.
     ReportLayoutPrinter reportLayoutPrinter;
 
+    // Invoices and reprints (TFMainInvoice.cpp).
+    void btnFaturaClick();
+    void MnAdisyonTekrarYazdirClick();
+    // The invoice of a saved check (an open one, or one closed a moment ago) on the
+    // department's invoice printer; a failed print offers another try or another printer.
+    void PrintInvoice(qint64 checkId, const QString &printer = {});
+
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -247,6 +256,13 @@ private:
     void wireCheckPrinting();
     void addCheckDesignMenu(QMenu *menu);
     CheckPrinter &newCheckPrinter();
+    void printCheck(const QString &printer);
+    // After a print that did not arrive: "" to give up, the same printer to try again, or
+    // another printer the user chose.
+    QString askAfterFailedPrint(const QString &caption, const QString &printer);
+    // Invoices and reprints (TFMainInvoice.cpp).
+    void wireInvoicePrinting(QMenu *menu);
+    TextOutput &newTextOutput(std::unique_ptr<TextOutput> &slot);
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
@@ -264,6 +280,9 @@ private:
     std::unique_ptr<TextOutput> m_checkText;
     std::unique_ptr<CheckPrinter> m_checkPrinter;
     bool m_checkPrinting = false;
+    std::unique_ptr<TextOutput> m_invoiceText;
+    std::unique_ptr<InvoicePrinter> m_invoicePrinter;
+    bool m_invoicePrinting = false;
     int m_line = -1; // the current line of the grid
     QTimer *m_idleTimer = nullptr;
     QTimer *m_clockTimer = nullptr;

@@ -15,13 +15,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 void TFMain::wireCheckPrinting()
 {
     connect(btnAdisyon, &QPushButton::clicked, this, &TFMain::btnAdisyonClick);
 }
 
-CheckPrinter &TFMain::newCheckPrinter()
+TextOutput &TFMain::newTextOutput(std::unique_ptr<TextOutput> &slot)
 {
     if (!m_printRunner) {
         m_printerService = std::make_unique<SystemPrinterService>();
@@ -30,10 +31,17 @@ CheckPrinter &TFMain::newCheckPrinter()
         m_outputWindows = std::make_unique<QtOutputWindows>(m_sdm, *m_printerService, this);
     }
     // Made for each print, so the printer settings of the moment apply.
-    m_checkPrinter.reset();
-    m_checkText = std::make_unique<TextOutput>(
+    slot = std::make_unique<TextOutput>(
         m_sdm, *m_reportContext, *m_printRunner, m_outputWindows.get());
-    m_checkPrinter = std::make_unique<CheckPrinter>(m_sdm, *FDM, *m_checkText, *m_reportContext);
+    return *slot;
+}
+
+CheckPrinter &TFMain::newCheckPrinter()
+{
+    m_checkPrinter.reset();
+    // The text output first: it makes the report context the check printer is given.
+    TextOutput &text = newTextOutput(m_checkText);
+    m_checkPrinter = std::make_unique<CheckPrinter>(m_sdm, *FDM, text, *m_reportContext);
     m_checkPrinter->reportLayouts = reportLayoutPrinter;
     return *m_checkPrinter;
 }
@@ -45,18 +53,38 @@ void TFMain::btnAdisyonClick()
     // A check that cannot be saved stays on the screen as it is.
     if (!FDM->SaveCheck())
         return;
+    printCheck(QString());
+}
+
+void TFMain::printCheck(const QString &printer)
+{
     const QString table = FDM->Header(QStringLiteral("MASANO")).toString();
     const QString department = FDM->Header(QStringLiteral("DEPKODU")).toString();
     m_checkPrinting = true;
     btnAdisyon->setEnabled(false);
+    btnFatura->setEnabled(false);
     m_sdm.ShowStatus(m_sdm.Translate(QStringLiteral("Adisyon yazdırılıyor...")));
-    newCheckPrinter().PrintCheck(false, [this, table, department](const CheckPrinter::Outcome &o) {
+    CheckPrinter &checkPrinter = newCheckPrinter();
+    checkPrinter.printerOverride = printer;
+    checkPrinter.PrintCheck(false, [this, table, department](const CheckPrinter::Outcome &o) {
         m_checkPrinting = false;
         m_sdm.ShowStatus(o.status);
         if (o.kind == CheckPrinter::Outcome::Kind::Failed
             || o.kind == CheckPrinter::Outcome::Kind::NoCheck) {
-            // Nothing was marked: the check stays open here for another try.
+            // Nothing was marked: the check stays open here for another try, on this printer
+            // or another one.
             checkChanged();
+            if (o.kind == CheckPrinter::Outcome::Kind::Failed
+                && o.result.status == PrintResult::Status::Failed && FDM->CheckLoaded()) {
+                const QString next
+                    = askAfterFailedPrint(m_sdm.Translate(QStringLiteral("Adisyon yazdırılamadı")),
+                                          QString::fromStdString(o.result.printer));
+                if (!next.isEmpty())
+                    QTimer::singleShot(0, this, [this, next] {
+                        if (FDM->CheckLoaded() && !m_checkPrinting)
+                            printCheck(next);
+                    });
+            }
             return;
         }
         if (o.kind == CheckPrinter::Outcome::Kind::Printed)
@@ -65,6 +93,23 @@ void TFMain::btnAdisyonClick()
         checkChanged();
         ShowWorkPage();
     });
+}
+
+QString TFMain::askAfterFailedPrint(const QString &caption, const QString &printer)
+{
+    const int choice = m_sdm.ui.pickFromList(caption,
+                                             {m_sdm.Translate(QStringLiteral("Tekrar Dene")),
+                                              m_sdm.Translate(QStringLiteral("Başka Yazıcı Seç"))},
+                                             0);
+    if (choice == 0)
+        return printer;
+    TextOutput *text = m_checkText ? m_checkText.get() : m_invoiceText.get();
+    if (choice != 1 || !text)
+        return {};
+    const QStringList printers = text->Printers();
+    const int at
+        = m_sdm.ui.pickFromList(m_sdm.Translate(QStringLiteral("Yazıcı Seçiniz")), printers, 0);
+    return at >= 0 && at < printers.size() ? printers.at(at) : QString();
 }
 
 void TFMain::addCheckDesignMenu(QMenu *menu)
