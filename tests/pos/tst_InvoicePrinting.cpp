@@ -308,11 +308,13 @@ void tst_InvoicePrinting::addressBackToTheCard()
     QVERIFY(f.fdm->SaveCheck());
     f.st.ui.answer(QStringLiteral("4321"));
     QCOMPARE(address.StoreOnCard(QString(), &message), InvoiceAddress::Stored::Refused);
+    QCOMPARE(message, QStringLiteral("Yeni cari kart için kod giriniz"));
     QCOMPARE(cards(), 1);
     // A code another card has is refused too.
     f.st.ui.answer(QStringLiteral("4321"));
     QCOMPARE(address.StoreOnCard(QStringLiteral("C501"), &message),
              InvoiceAddress::Stored::Refused);
+    QVERIFY2(message.endsWith(QStringLiteral(" : C501")), qPrintable(message));
     QCOMPARE(cards(), 1);
     // A wrong password adds nothing.
     f.st.ui.answer(QStringLiteral("9999"));
