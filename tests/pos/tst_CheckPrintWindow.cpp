@@ -4,7 +4,9 @@
 
 #include "PosLoginScript.h"
 #include "PrinterAssignments.h"
+#include "PrinterChoice.h"
 #include "PrinterSink.h"
+#include "SystemPrinterService.h"
 #include "TestStation.h"
 
 #include "DefaultLayouts.h"
@@ -130,6 +132,62 @@ private slots:
                      .toInt(),
                  2);
         QVERIFY(window.PageControl->currentWidget() != window.TSMenu);
+    }
+
+    // The check printer is down: the waiter is offered another try or another printer, picks
+    // the other printer, and the check arrives there, marked once.
+    void failedCheckGoesToAnotherPrinter_data() { TestStation::addBackendRows(); }
+    void failedCheckGoesToAnotherPrinter()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("check print window"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        DefaultLayouts::InstallDefaultLayouts(st.station);
+        PrinterSink sink;
+        QVERIFY(sink.listen(this));
+        const QString down = QStringLiteral("socket://127.0.0.1:1");
+        const QString network = down + u';' + sink.uri();
+        sdm.WriteStationSetting(
+            QStringLiteral("Printer"), QStringLiteral("Ağ Yazıcıları"), network);
+        QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+        assigned[PrinterAssignments::checkSlot].printer = down;
+        PrinterAssignments(sdm).Save(QStringLiteral("10"), assigned);
+
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(window.RMasa->item(0)).center());
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        QTest::mouseClick(window.DBCUrun->findChild<QPushButton *>(QStringLiteral("Urun2")),
+                          Qt::LeftButton);
+        const qint64 id = window.FDM->CheckId();
+        SystemPrinterService system;
+        const int sinkAt = PrinterChoice::AvailablePrinters(system, network).indexOf(sink.uri());
+        QVERIFY(sinkAt >= 0);
+        st.ui.answer(1).answer(sinkAt);
+        QTest::mouseClick(window.btnAdisyon, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !window.FDM->CheckLoaded(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return sink.received.contains("AYRAN"); }, 5000));
+        QCOMPARE(sink.connections, 1);
+        QCOMPARE(st.ui.offeredItems.value(sinkAt), sink.uri());
+        QVERIFY(st.ui.pending.isEmpty());
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND "
+                                            "YAZ=1"),
+                             {id})
+                     .toInt(),
+                 1);
+        QCOMPARE(
+            sdm.DB.scalar(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER=?"), {id})
+                .toInt(),
+            1);
     }
 };
 
