@@ -73,6 +73,12 @@ bool InvoiceAddress::ReadCard(qint64 id, Card *card)
     return true;
 }
 
+bool InvoiceAddress::IsSettledOnAccount() const
+{
+    return m_fdm.CheckLoaded() && checkCustomer() > 0
+           && header(QStringLiteral("TUR")) != QLatin1String("SATIS");
+}
+
 qint64 InvoiceAddress::checkCustomer() const
 {
     return m_fdm.Header(QStringLiteral("MUSTERIID")).toLongLong();
@@ -111,8 +117,12 @@ bool InvoiceAddress::CopyFromCard(qint64 cardId, bool secondAddress)
                              QStringLiteral("FADRESI2"),
                              QStringLiteral("FVDNO"),
                              QStringLiteral("FVD")};
-    bool ok = m_fdm.SetHeader(QStringLiteral("MUSTERIID"), card.id)
-              && setHeaderFitted(QStringLiteral("MUSTERIADI"), card.contact);
+    // A staff or member check is settled on the account it names: the invoice's card gives
+    // the address only, and the check keeps its account and holder.
+    const bool settledOnAccount = IsSettledOnAccount();
+    bool ok = settledOnAccount
+              || (m_fdm.SetHeader(QStringLiteral("MUSTERIID"), card.id)
+                  && setHeaderFitted(QStringLiteral("MUSTERIADI"), card.contact));
     for (int i = 0; ok && i < fields.size(); ++i)
         ok = setHeaderFitted(fields.at(i), values.value(i));
     return ok && m_fdm.SaveCheck();

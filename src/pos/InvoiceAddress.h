@@ -35,7 +35,8 @@ public:
     bool ReadCard(qint64 id, Card *card);
 
     // "Karttan Oku" and "2. Fatura Bilgilerini Oku": the card's (second) address into the check,
-    // saved. False, the user told why, when the card is unknown or the save was refused.
+    // and the card as the check's customer unless the check is settled on an account; saved. False,
+    // the user told why, when the card is unknown or the save was refused.
     bool CopyFromCard(qint64 cardId, bool secondAddress = false);
 
     // "2. Fatura Bilgilerini Güncelle": the check's address as the second address of its card
@@ -47,6 +48,10 @@ public:
     // the check's customer code or the code given (a code is required and must be free). The
     // check then names the card. message: what the user is told.
     Stored StoreOnCard(const QString &newCode, QString *message);
+
+    // The check is charged to the account it names (a staff or member check, not a sale):
+    // its MUSTERIID is the settlement's and is not changed for the invoice.
+    bool IsSettledOnAccount() const;
 
     // "Fatura Ek Bilgileri Butonlari Aktif": the second-address buttons are shown.
     bool SecondAddressButtons();

@@ -287,6 +287,20 @@ void tst_InvoicePrinting::addressFromTheCard()
     // No card chosen: refused, the check unchanged.
     QVERIFY(!address.CopyFromCard(0));
     QCOMPARE(f.header(id, QStringLiteral("MUSTERIID")).toLongLong(), qint64(501));
+
+    // A staff check keeps the account it is charged to; only the address comes from the card.
+    const qint64 staff = f.check({{1, 1.0}});
+    QVERIFY(f.fdm->SetHeader(QStringLiteral("TUR"), QStringLiteral("PERSONEL")));
+    QVERIFY(f.fdm->SetHeader(QStringLiteral("MUSTERIID"), 777));
+    QVERIFY(f.fdm->SetHeader(QStringLiteral("MUSTERIADI"), QStringLiteral("PERSONEL ALİ")));
+    QVERIFY(f.fdm->SaveCheck());
+    QVERIFY(address.IsSettledOnAccount());
+    QVERIFY(address.CopyFromCard(501));
+    QCOMPARE(f.header(staff, QStringLiteral("MUSTERIID")).toLongLong(), qint64(777));
+    QCOMPARE(f.header(staff, QStringLiteral("MUSTERIADI")).toString(),
+             QStringLiteral("PERSONEL ALİ"));
+    QCOMPARE(f.header(staff, QStringLiteral("FUNVANI")).toString(),
+             QStringLiteral("ÇAĞLAR TURİZM A.Ş."));
 }
 
 void tst_InvoicePrinting::addressBackToTheCard()

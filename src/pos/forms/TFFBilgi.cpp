@@ -126,6 +126,8 @@ TFFBilgi::TFFBilgi(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     connect(BtnFaturaKes, &QPushButton::clicked, this, &TFFBilgi::BtnFaturaKesClick);
     connect(BtnVazgec, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The account a staff or member check is charged to is not typed over here.
+    EKodu->setReadOnly(m_rules.IsSettledOnAccount());
     loadCards();
     showHeader();
 }
