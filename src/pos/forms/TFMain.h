@@ -206,7 +206,7 @@ public:
 
     // Check printing (TFMainCheckPrint.cpp).
     void btnAdisyonClick();
-    // The report engine's layout print; empty until the engine is part of the program.
+    // The report engine's layout print; installed at the first print when left empty.
     ReportLayoutPrinter reportLayoutPrinter;
 
     // The table tiles' pictures by status, for tests and screenshots.

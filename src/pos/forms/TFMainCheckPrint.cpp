@@ -7,6 +7,7 @@
 #include "PrintJobRunner.h"
 #include "QtOutputWindows.h"
 #include "ReportContext.h"
+#include "ReportWindows.h"
 #include "SystemPrinterService.h"
 #include "TFDM.h"
 #include "TFSDM.h"
@@ -34,6 +35,10 @@ CheckPrinter &TFMain::newCheckPrinter()
     m_checkText = std::make_unique<TextOutput>(
         m_sdm, *m_reportContext, *m_printRunner, m_outputWindows.get());
     m_checkPrinter = std::make_unique<CheckPrinter>(m_sdm, *FDM, *m_checkText, *m_reportContext);
+    // Checks and slips set to report layouts print through the report engine.
+    if (!reportLayoutPrinter)
+        reportLayoutPrinter
+            = ReportWindows::LayoutPrinter(m_sdm, m_reportContext.get(), *m_printRunner, this);
     m_checkPrinter->reportLayouts = reportLayoutPrinter;
     return *m_checkPrinter;
 }
