@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPageSize>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextOption>
@@ -71,7 +72,13 @@ void paintObject(QPainter &painter, const PreparedObject &o)
     }
     if (o.text.isEmpty())
         return;
-    painter.setFont(ToQFont(o.font));
+    // The painter works in layout units (96 per inch) on every device: a font is sized for
+    // 96 dpi, whatever resolution the device has, so its scale comes from the painter alone.
+    QFont font = ToQFont(o.font);
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    if (dpi > 0 && dpi != 96)
+        font.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
+    painter.setFont(font);
     painter.setPen(o.color.isValid() ? o.color : QColor(Qt::black));
     QTextOption option(alignmentOf(o.align) | Qt::AlignTop);
     option.setWrapMode(o.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
