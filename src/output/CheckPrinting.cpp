@@ -473,8 +473,10 @@ void CheckPrinter::PrintOrderSlip(const QString &printer,
         ReportLayoutRequest request;
         request.layout = QStringLiteral("Siparis.fr3");
         request.printer = printer;
+        // The slip layout reads the order rows as its third data set; the check's lines are
+        // not among what a slip is given.
         request.master = header;
-        request.detail = rows;
+        request.third = rows;
         // The slip and its cut in one job, so no other station's slip comes between them.
         QString cutError;
         request.cut = PageCutBytes(&cutError);

@@ -1,5 +1,6 @@
 #include "CheckPrinting.h"
 #include "DefaultLayouts.h"
+#include "MemoryDataSet.h"
 #include "OutputWindows.h"
 #include "PosFixture.h"
 #include "PrinterAssignments.h"
@@ -125,6 +126,7 @@ private slots:
     void checkAndCutInOneJob();
     void gatesAndLayoutChoice_data() { TestStation::addBackendRows(); }
     void gatesAndLayoutChoice();
+    void reportLayoutSlipAndCutInOneJob();
     void reportLayoutCheckOnReceiptPrinter_data();
     void reportLayoutCheckOnReceiptPrinter();
 };
@@ -326,6 +328,55 @@ void tst_CheckPrinting::gatesAndLayoutChoice()
     QCOMPARE(asked,
              QStringList({QStringLiteral("Adisyon2.FR3:1"), QStringLiteral("Adisyon.FR3:1")}));
     QCOMPARE(f.printedLines(id), 1);
+}
+
+// An order slip through its report layout: the order rows and the site's cut in one job.
+void tst_CheckPrinting::reportLayoutSlipAndCutInOneJob()
+{
+    PrintFixture f(TestStation::Backend::Sqlite);
+    f.setting(QStringLiteral("Siparis"), QStringLiteral("Siparis Ciktisi FR3 Aktif"), "1");
+    Report::LayoutPrintServices services;
+    services.runnerServices = [&f] { return Report::RunnerServicesFor(f.sdm(), &f.context); };
+    services.raw = &f.runner;
+    services.kindOf = [](const QString &) { return Report::PrinterKind::Receipt; };
+    f.printer.reportLayouts = Report::MakeReportLayoutPrinter(services);
+    MemoryDataSet header({{QStringLiteral("MASANO"), ColumnKind::Text},
+                          {QStringLiteral("GARSONKODU"), ColumnKind::Text}});
+    header.appendRow({QStringLiteral("7"), QStringLiteral("G1")});
+    // The image grows with the rows: they reach the layout.
+    QList<int> heights;
+    for (int count : {1, 3}) {
+        MemoryDataSet rows({{QStringLiteral("URUNADI"), ColumnKind::Text},
+                            {QStringLiteral("ADET"), ColumnKind::Float},
+                            {QStringLiteral("ACIKLAMA"), ColumnKind::Text}});
+        for (int i = 0; i < count; ++i)
+            rows.appendRow({QStringLiteral("İSKENDER"), 1.5, QStringLiteral("acılı")});
+        header.first();
+        bool done = false;
+        PrintResult result;
+        f.printer.PrintOrderSlip(
+            QStringLiteral("MUTFAK"), &header, &rows, [&](const PrintResult &r) {
+                result = r;
+                done = true;
+            });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+        QVERIFY2(result.delivered(), result.reason.c_str());
+        QCOMPARE(f.service.jobs().size(), size_t(heights.size() + 1));
+        const QByteArray bytes = jobBytes(f.service.jobs().back());
+        QCOMPARE(f.service.jobs().back().printer, std::string("MUTFAK"));
+        QVERIFY(bytes.startsWith(QByteArray("\x1d\x76\x30\x00", 4)));
+        QVERIFY(bytes.endsWith(f.printer.PageCutBytes()));
+        int height = 0;
+        for (qsizetype at = 0; bytes.mid(at, 4) == QByteArray("\x1d\x76\x30\x00", 4);) {
+            const int width = uchar(bytes.at(at + 4)) | uchar(bytes.at(at + 5)) << 8;
+            const int rowsInSlice = uchar(bytes.at(at + 6)) | uchar(bytes.at(at + 7)) << 8;
+            height += rowsInSlice;
+            at += 8 + qsizetype(width) * rowsInSlice;
+        }
+        heights << height;
+    }
+    QVERIFY2(heights.at(1) > heights.at(0) + 60,
+             qPrintable(QStringLiteral("%1 %2").arg(heights.at(0)).arg(heights.at(1))));
 }
 
 void tst_CheckPrinting::reportLayoutCheckOnReceiptPrinter_data()
