@@ -412,6 +412,7 @@ void CheckPrinter::PrintCheck(bool atPayment, Done done)
             request.master = sets->header.get();
             request.detail = sets->lines.get();
             request.third = sets->vat.get();
+            request.alternate = alternate;
             // The cut goes with the check, in the same job.
             if (cut) {
                 QString cutError;

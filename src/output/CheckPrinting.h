@@ -61,6 +61,10 @@ struct ReportLayoutRequest
     // The site's paper cut, sent to a receipt printer after the pages in the same job; empty:
     // the printer's standard cut.
     QByteArray cut;
+    // The receipt printer that takes the job when the first one failed (may be empty).
+    QString alternate;
+    // Nobody at the station (a timer's work): no question, no message box.
+    bool unattended = false;
 };
 using ReportLayoutPrinter
     = std::function<void(const ReportLayoutRequest &, std::function<void(const PrintResult &)>)>;

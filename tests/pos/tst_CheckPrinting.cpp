@@ -127,6 +127,7 @@ private slots:
     void gatesAndLayoutChoice_data() { TestStation::addBackendRows(); }
     void gatesAndLayoutChoice();
     void reportLayoutSlipAndCutInOneJob();
+    void receiptAlternateTakesTheJob();
     void reportLayoutCheckOnReceiptPrinter_data();
     void reportLayoutCheckOnReceiptPrinter();
 };
@@ -377,6 +378,41 @@ void tst_CheckPrinting::reportLayoutSlipAndCutInOneJob()
     }
     QVERIFY2(heights.at(1) > heights.at(0) + 60,
              qPrintable(QStringLiteral("%1 %2").arg(heights.at(0)).arg(heights.at(1))));
+}
+
+// The check printer fails: its alternate gets the same job, and only then are lines marked.
+void tst_CheckPrinting::receiptAlternateTakesTheJob()
+{
+    PrintFixture f(TestStation::Backend::Sqlite);
+    f.service.setPrinters({"ADSPRN", "YEDEK"});
+    QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+    assigned[PrinterAssignments::checkSlot].printer = QStringLiteral("ADSPRN");
+    assigned[PrinterAssignments::checkSlot].alternate = QStringLiteral("YEDEK");
+    PrinterAssignments(f.sdm()).Save(QStringLiteral("05"), assigned);
+    Report::LayoutPrintServices services;
+    services.runnerServices = [&f] { return Report::RunnerServicesFor(f.sdm(), &f.context); };
+    services.raw = &f.runner;
+    services.kindOf = [](const QString &) { return Report::PrinterKind::Receipt; };
+    f.printer.reportLayouts = Report::MakeReportLayoutPrinter(services);
+    const qint64 id = f.openCheck({{1, 3.0}, {2, 1.0}});
+
+    f.service.setResult("ADSPRN", PrintResult::Status::Failed, "bağlantı kurulamadı");
+    f.service.setResult("YEDEK", PrintResult::Status::Failed, "kağıt yok");
+    CheckPrinter::Outcome o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Failed);
+    QCOMPARE(f.printedLines(id), 0);
+
+    f.service.setResult("YEDEK", PrintResult::Status::Delivered);
+    o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Printed);
+    QCOMPARE(f.printedLines(id), 2);
+    QCOMPARE(o.result.printer, std::string("YEDEK"));
+    // Only delivered jobs are recorded: the one the alternate took.
+    const auto jobs = f.service.jobs();
+    QCOMPARE(jobs.size(), size_t(1));
+    QCOMPARE(jobs.at(0).printer, std::string("YEDEK"));
+    QVERIFY(jobBytes(jobs.at(0)).startsWith(QByteArray("\x1d\x76\x30\x00", 4)));
+    QVERIFY(jobBytes(jobs.at(0)).endsWith(Report::EscPosCut()));
 }
 
 void tst_CheckPrinting::reportLayoutCheckOnReceiptPrinter_data()
