@@ -325,6 +325,16 @@ void CheckPrinter::finish(qint64 checkId,
     done(outcome);
 }
 
+QString CheckPrinter::notPrinted(const PrintResult &r, const QString &printer)
+{
+    const QString name = r.printer.empty() ? printer : QString::fromStdString(r.printer);
+    return m_sdm.Translate(QStringLiteral("Adisyon yazdırılamadı")) + QStringLiteral(" (")
+           + (name.isEmpty() ? m_sdm.Translate(QStringLiteral("yazıcı seçilmedi")) : name)
+           + QStringLiteral(")")
+           + (r.reason.empty() ? QString()
+                               : QStringLiteral(" : ") + QString::fromStdString(r.reason));
+}
+
 void CheckPrinter::PrintCheck(bool atPayment, Done done)
 {
     if (!m_fdm.CheckLoaded()) {
@@ -404,13 +414,21 @@ void CheckPrinter::PrintCheck(bool atPayment, Done done)
             request.master = sets->header.get();
             request.detail = sets->lines.get();
             request.third = sets->vat.get();
+            request.alternate = alternate;
+            // The cut goes with the check, in the same job.
+            if (cut) {
+                QString cutError;
+                request.cut = PageCutBytes(&cutError);
+                if (request.cut.isEmpty())
+                    m_sdm.WriteErrorLog(cutLayout + QStringLiteral(" : ") + cutError);
+            }
             reportLayouts(
-                request, [this, sets, checkId, lineIds, cut, printer, done](const PrintResult &r) {
+                request, [this, sets, checkId, lineIds, printer, done](const PrintResult &r) {
                     Outcome o;
                     o.result = r;
                     o.kind = r.delivered() ? Outcome::Kind::Printed : Outcome::Kind::Failed;
-                    if (r.delivered() && cut)
-                        SendPageCut(printer, [](const PrintResult &) {});
+                    if (!r.delivered())
+                        o.status = notPrinted(r, printer);
                     finish(checkId, lineIds, o, done);
                 });
             return;
@@ -441,16 +459,7 @@ void CheckPrinter::PrintCheck(bool atPayment, Done done)
                 o.kind = Outcome::Kind::Printed;
             } else {
                 o.kind = Outcome::Kind::Failed;
-                const QString name
-                    = r.printer.empty() ? printer : QString::fromStdString(r.printer);
-                o.status = m_sdm.Translate(QStringLiteral("Adisyon yazdırılamadı"))
-                           + QStringLiteral(" (")
-                           + (name.isEmpty() ? m_sdm.Translate(QStringLiteral("yazıcı seçilmedi"))
-                                             : name)
-                           + QStringLiteral(")")
-                           + (r.reason.empty()
-                                  ? QString()
-                                  : QStringLiteral(" : ") + QString::fromStdString(r.reason));
+                o.status = notPrinted(r, printer);
             }
             finish(checkId, lineIds, o, done);
         },
@@ -467,15 +476,16 @@ void CheckPrinter::PrintOrderSlip(const QString &printer,
         ReportLayoutRequest request;
         request.layout = QStringLiteral("Siparis.fr3");
         request.printer = printer;
+        // The slip layout reads the order rows as its third data set; the check's lines are
+        // not among what a slip is given.
         request.master = header;
-        request.detail = rows;
-        reportLayouts(request, [this, printer, done](const PrintResult &r) {
-            if (!r.delivered()) {
-                done(r);
-                return;
-            }
-            SendPageCut(printer, [r, done](const PrintResult &) { done(r); });
-        });
+        request.third = rows;
+        // The slip and its cut in one job, so no other station's slip comes between them.
+        QString cutError;
+        request.cut = PageCutBytes(&cutError);
+        if (request.cut.isEmpty())
+            m_sdm.WriteErrorLog(cutLayout + QStringLiteral(" : ") + cutError);
+        reportLayouts(request, std::move(done));
         return;
     }
     // Without the engine a slip set to a report layout prints its text layout.

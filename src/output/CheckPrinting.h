@@ -47,8 +47,8 @@ InvoiceAmounts ComputeInvoiceAmounts(double total, const QList<VatRow> &vat, int
 std::unique_ptr<MemoryDataSet> CheckHeaderDataSet(const TFDM &fdm);
 std::unique_ptr<MemoryDataSet> CheckLinesDataSet(TFSDM &sdm, const TFDM &fdm);
 
-// A report layout print (the report engine's layouts). Absent until the engine is part of
-// the program; then checks set to print through a report layout print their text layout.
+// A report layout print (the report engine's layouts). Where no report-layout printer is
+// installed, checks set to print through a report layout print their text layout.
 struct ReportLayoutRequest
 {
     QString layout;  // "Adisyon.FR3", "Adisyon2.FR3", "Siparis.fr3"
@@ -58,6 +58,13 @@ struct ReportLayoutRequest
     OutputDataSet *master = nullptr;
     OutputDataSet *detail = nullptr;
     OutputDataSet *third = nullptr;
+    // The site's paper cut, sent to a receipt printer after the pages in the same job; empty:
+    // the printer's standard cut.
+    QByteArray cut;
+    // The receipt printer that takes the job when the first one failed (may be empty).
+    QString alternate;
+    // Nobody at the station (a timer's work): no question, no message box.
+    bool unattended = false;
 };
 using ReportLayoutPrinter
     = std::function<void(const ReportLayoutRequest &, std::function<void(const PrintResult &)>)>;
@@ -102,7 +109,7 @@ public:
     // context: the one text uses (the skip-printed-rows switch is set from FDM's).
     CheckPrinter(TFSDM &sdm, TFDM &fdm, TextOutput &text, ReportContext &context);
 
-    // Empty until the report engine is there.
+    // The report engine's printer; empty: report-layout checks print their text layout.
     ReportLayoutPrinter reportLayouts;
     // Another printer the user chose after a failed print; empty: the department's check
     // printer and its alternate.
@@ -143,6 +150,8 @@ public:
     static bool ReportLayoutSlips(TFSDM &sdm);
 
 private:
+    // What the status bar says about a check that was not printed.
+    QString notPrinted(const PrintResult &r, const QString &printer);
     void finish(qint64 checkId, const QList<qint64> &lineIds, Outcome outcome, const Done &done);
 
     TFSDM &m_sdm;

@@ -106,6 +106,37 @@ bool ReportLayout::removeObject(const QString &name)
     return false;
 }
 
+bool ReportLayout::moveObject(const QString &objectName,
+                              const QString &bandName,
+                              const QPointF &topLeft)
+{
+    Band *from = bandOfObject(objectName);
+    if (!from || !findBand(bandName))
+        return false;
+    ReportObject object;
+    for (qsizetype i = 0; i < from->objects.size(); ++i) {
+        if (TurkishText::equalsIgnoreCase(from->objects.at(i).name, objectName)) {
+            object = from->objects.takeAt(i);
+            break;
+        }
+    }
+    Band *to = findBand(bandName);
+    object.rect.moveTopLeft(topLeft);
+    to->objects.append(object);
+    return true;
+}
+
+int ReportLayout::pageOfBand(const QString &bandName) const
+{
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        for (const Band &band : pages.at(p).bands) {
+            if (TurkishText::equalsIgnoreCase(band.name, bandName))
+                return int(p);
+        }
+    }
+    return -1;
+}
+
 ReportObject *ReportLayout::addMemo(const QString &bandName,
                                     const QString &name,
                                     const QRectF &rect,

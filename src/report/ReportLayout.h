@@ -121,6 +121,11 @@ public:
     Band *bandOfObject(const QString &objectName);
     bool removeBand(const QString &name);
     bool removeObject(const QString &name);
+    // Moves the named object into another band (of any page) at the given place in that band;
+    // false when either is missing. The object keeps its name and every other property.
+    bool moveObject(const QString &objectName, const QString &bandName, const QPointF &topLeft);
+    // The index of the page that holds the named band; -1 when there is none.
+    int pageOfBand(const QString &bandName) const;
     // A memo added at the end of the band; null when the band does not exist.
     ReportObject *
     addMemo(const QString &bandName, const QString &name, const QRectF &rect, const QString &text);

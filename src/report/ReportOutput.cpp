@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPageSize>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextOption>
@@ -71,7 +72,13 @@ void paintObject(QPainter &painter, const PreparedObject &o)
     }
     if (o.text.isEmpty())
         return;
-    painter.setFont(ToQFont(o.font));
+    // The painter works in layout units (96 per inch) on every device: a font is sized for
+    // 96 dpi, whatever resolution the device has, so its scale comes from the painter alone.
+    QFont font = ToQFont(o.font);
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    if (dpi > 0 && dpi != 96)
+        font.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
+    painter.setFont(font);
     painter.setPen(o.color.isValid() ? o.color : QColor(Qt::black));
     QTextOption option(alignmentOf(o.align) | Qt::AlignTop);
     option.setWrapMode(o.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
@@ -147,9 +154,10 @@ QImage RasterPage(const PreparedPage &page, int dotWidth)
     const int height = qMax(1, int(std::ceil(page.height * scale)));
     QImage image(dotWidth, height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const int dpm = qRound(scale * 3780);
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
+    // Fonts are measured in layout units (96 per inch) and scaled with the painter, as on the
+    // preview and the PDF; a higher resolution here would enlarge the text a second time.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
     QPainter painter(&image);
     painter.scale(scale, scale);
     PaintPage(painter, page);
@@ -163,7 +171,12 @@ int ReceiptDotWidth(double paperWidthMm)
     return paperWidthMm <= 60 ? 384 : 576;
 }
 
-QByteArray EscPosRasterJob(const PreparedReport &report, int dotWidth)
+QByteArray EscPosCut()
+{
+    return QByteArray("\x1d\x56\x42\x00", 4);
+}
+
+QByteArray EscPosRasterJob(const PreparedReport &report, int dotWidth, const QByteArray &cut)
 {
     QByteArray job;
     const int bytesPerRow = (dotWidth + 7) / 8;
@@ -191,7 +204,7 @@ QByteArray EscPosRasterJob(const PreparedReport &report, int dotWidth)
             }
         }
     }
-    job += QByteArray("\x1d\x56\x42\x00", 4); // feed to the cutter and cut
+    job += cut;
     return job;
 }
 

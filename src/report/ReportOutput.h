@@ -25,8 +25,12 @@ QImage RasterPage(const PreparedPage &page, int dotWidth);
 // The dots across a receipt printer's paper at 203 dpi: 576 for 80 mm, 384 for 58 mm.
 int ReceiptDotWidth(double paperWidthMm);
 
+// The paper cut of ESC/POS printers: feed to the cutter and cut (GS V 66 0).
+QByteArray EscPosCut();
+
 // The bytes of a receipt printer job: each page as ESC/POS raster images (GS v 0, in slices
-// the printers accept), then a feed and the paper cut (GS V 66 0).
-QByteArray EscPosRasterJob(const PreparedReport &report, int dotWidth);
+// the printers accept), then the paper cut (a site's own cut code where it has one).
+QByteArray
+EscPosRasterJob(const PreparedReport &report, int dotWidth, const QByteArray &cut = EscPosCut());
 
 } // namespace Report

@@ -290,7 +290,11 @@ RunResult ReportRunner::execute(Kind kind,
             }
             if (!m_services.runSql)
                 continue;
-            std::unique_ptr<OutputDataSet> rows = m_services.runSql(sql, &error);
+            error.clear();
+            std::unique_ptr<OutputDataSet> rows
+                = m_services.runSql(sql, m_services.queryProgress, &error);
+            if (!rows && error.isEmpty())
+                return finish(RunResult::Outcome::Cancelled, {});
             if (!rows)
                 return finish(RunResult::Outcome::Failed, error);
             for (ReportPage &page : layout.pages) {

@@ -52,8 +52,14 @@ struct RunnerServices
     int branchId = 0;
 
     // Runs a report-side SQL text (the layout's detail queries); null with the reason when it
-    // fails. The SQL text is the layout's; no value of a row is ever put into it.
-    std::function<std::unique_ptr<OutputDataSet>(const QString &sql, QString *error)> runSql;
+    // fails, null without one when it was cancelled. The SQL text is the layout's; no value of
+    // a row is ever put into it. progress (may be empty) is asked while the query runs.
+    using QueryProgress = std::function<bool(qint64 rowsRead)>;
+    std::function<std::unique_ptr<OutputDataSet>(
+        const QString &sql, const QueryProgress &progress, QString *error)>
+        runSql;
+    // Shown while a report query runs, with the rows read so far; true cancels the query.
+    QueryProgress queryProgress;
     OutputDataSet *branchTable = nullptr; // frDB6 when open
     // The paper of the shipped layouts put in place when one is missing.
     ShippedReportLayouts::Paper shippedPaper = ShippedReportLayouts::Paper::Roll80;

@@ -1,9 +1,9 @@
 #include "ReportServices.h"
 
+#include "BackgroundQuery.h"
 #include "MemoryDataSet.h"
+#include "SecretMask.h"
 #include "TFSDM.h"
-
-#include <QSqlQuery>
 
 namespace Report {
 
@@ -39,13 +39,29 @@ RunnerServices RunnerServicesFor(TFSDM &sdm, ReportContext *context)
         QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
     s.userFullName = sdm.userFullName;
     s.branchId = sdm.branchId;
-    s.runSql = [module](const QString &sql, QString *error) -> std::unique_ptr<OutputDataSet> {
-        std::unique_ptr<QSqlQuery> query = module->OpenSql(sql);
-        if (!query || !query->isActive()) {
-            *error = sql.left(100) + QStringLiteral(": the detail query failed");
+    // Report queries run on a connection of their own in a worker thread, so a long one can
+    // be watched and cancelled while the screen answers.
+    const int timeout = sdm.sqlExec.timeoutSeconds();
+    s.runSql = [module, timeout](const QString &sql,
+                                 const RunnerServices::QueryProgress &progress,
+                                 QString *error) -> std::unique_ptr<OutputDataSet> {
+        BackgroundQuery query(module->DB.params(), &module->DB);
+        query.start(sql, timeout);
+        BackgroundQuery::Result result = query.wait(progress);
+        if (result.cancelled)
+            return nullptr;
+        if (!result.ok()) {
+            *error = sql.left(100) + QStringLiteral(" : ") + SecretMask::maskText(result.error);
+            module->WriteErrorLog(*error);
             return nullptr;
         }
-        return MemoryDataSet::fromQuery(*query);
+        auto rows = std::make_unique<MemoryDataSet>();
+        for (int i = 0; i < result.fieldNames.size(); ++i)
+            rows->addField(result.fieldNames.at(i), result.fieldKinds.at(i));
+        for (const QVariantList &row : std::as_const(result.rows))
+            rows->appendRow(row);
+        rows->first();
+        return rows;
     };
     s.shippedPaper = ShippedPaper(sdm);
     return s;

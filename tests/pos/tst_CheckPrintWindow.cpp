@@ -10,6 +10,7 @@
 #include "TestStation.h"
 
 #include "DefaultLayouts.h"
+#include "ReportOutput.h"
 #include "TFDM.h"
 #include "TFMain.h"
 #include "TFTSLogin.h"
@@ -62,14 +63,26 @@ class tst_CheckPrintWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void checkButtonPrintsAndLeaves_data() { TestStation::addBackendRows(); }
+    void checkButtonPrintsAndLeaves_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("reportLayout"); // "Adisyon Cıktısında FR3 Kullan"
+        for (const char *b : {"sqlite", "postgres"}) {
+            QTest::addRow("%s text layout", b) << b << false;
+            QTest::addRow("%s report layout", b) << b << true;
+        }
+    }
     void checkButtonPrintsAndLeaves()
     {
         VELMORA_BACKEND(backend);
+        QFETCH(bool, reportLayout);
         TestStation st(backend);
         QVERIFY(st.startPrepared(QStringLiteral("check print window"), &prepare));
         TFSDM &sdm = *st.sdm;
         DefaultLayouts::InstallDefaultLayouts(st.station);
+        sdm.WriteSetting(QStringLiteral("Yazdir"),
+                         QStringLiteral("Adisyon Cıktısında FR3 Kullan"),
+                         reportLayout ? QStringLiteral("1") : QStringLiteral("0"));
         PrinterSink sink;
         QVERIFY(sink.listen(this));
         // The printer starts out down: a port that nobody listens on.
@@ -120,8 +133,15 @@ private slots:
         PrinterAssignments(sdm).Save(QStringLiteral("10"), assigned);
         QTest::mouseClick(window.btnAdisyon, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !window.FDM->CheckLoaded(); }, 15000));
-        QVERIFY(QTest::qWaitFor([&] { return sink.received.contains("AYRAN"); }, 5000));
-        QVERIFY(sink.received.contains("KOLA"));
+        if (reportLayout) {
+            // The check as an image for the receipt printer, the cut at its end.
+            QVERIFY(
+                QTest::qWaitFor([&] { return sink.received.endsWith(Report::EscPosCut()); }, 5000));
+            QVERIFY(sink.received.startsWith(QByteArray("\x1d\x76\x30\x00", 4)));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return sink.received.contains("AYRAN"); }, 5000));
+            QVERIFY(sink.received.contains("KOLA"));
+        }
         QCOMPARE(sink.connections, 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND "
                                       "YAZ=1")),

@@ -1,10 +1,16 @@
 #include "CheckPrinting.h"
 #include "DefaultLayouts.h"
+#include "MemoryDataSet.h"
 #include "OutputWindows.h"
 #include "PosFixture.h"
 #include "PrinterAssignments.h"
+#include "PrinterSink.h"
 #include "RecordingPrinterService.h"
 #include "ReportContext.h"
+#include "ReportLayoutPrinting.h"
+#include "ReportOutput.h"
+#include "ReportServices.h"
+#include "SystemPrinterService.h"
 #include "TextOutput.h"
 
 #include <QFile>
@@ -120,6 +126,10 @@ private slots:
     void checkAndCutInOneJob();
     void gatesAndLayoutChoice_data() { TestStation::addBackendRows(); }
     void gatesAndLayoutChoice();
+    void reportLayoutSlipAndCutInOneJob();
+    void receiptAlternateTakesTheJob();
+    void reportLayoutCheckOnReceiptPrinter_data();
+    void reportLayoutCheckOnReceiptPrinter();
 };
 
 void tst_CheckPrinting::vatBreakdownPerRate_data()
@@ -319,6 +329,188 @@ void tst_CheckPrinting::gatesAndLayoutChoice()
     QCOMPARE(asked,
              QStringList({QStringLiteral("Adisyon2.FR3:1"), QStringLiteral("Adisyon.FR3:1")}));
     QCOMPARE(f.printedLines(id), 1);
+}
+
+// An order slip through its report layout: the order rows and the site's cut in one job.
+void tst_CheckPrinting::reportLayoutSlipAndCutInOneJob()
+{
+    PrintFixture f(TestStation::Backend::Sqlite);
+    f.setting(QStringLiteral("Siparis"), QStringLiteral("Siparis Ciktisi FR3 Aktif"), "1");
+    Report::LayoutPrintServices services;
+    services.runnerServices = [&f] { return Report::RunnerServicesFor(f.sdm(), &f.context); };
+    services.raw = &f.runner;
+    services.kindOf = [](const QString &) { return Report::PrinterKind::Receipt; };
+    f.printer.reportLayouts = Report::MakeReportLayoutPrinter(services);
+    MemoryDataSet header({{QStringLiteral("MASANO"), ColumnKind::Text},
+                          {QStringLiteral("GARSONKODU"), ColumnKind::Text}});
+    header.appendRow({QStringLiteral("7"), QStringLiteral("G1")});
+    // The image grows with the rows: they reach the layout.
+    QList<int> heights;
+    for (int count : {1, 3}) {
+        MemoryDataSet rows({{QStringLiteral("URUNADI"), ColumnKind::Text},
+                            {QStringLiteral("ADET"), ColumnKind::Float},
+                            {QStringLiteral("ACIKLAMA"), ColumnKind::Text}});
+        for (int i = 0; i < count; ++i)
+            rows.appendRow({QStringLiteral("İSKENDER"), 1.5, QStringLiteral("acılı")});
+        header.first();
+        bool done = false;
+        PrintResult result;
+        f.printer.PrintOrderSlip(
+            QStringLiteral("MUTFAK"), &header, &rows, [&](const PrintResult &r) {
+                result = r;
+                done = true;
+            });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+        QVERIFY2(result.delivered(), result.reason.c_str());
+        QCOMPARE(f.service.jobs().size(), size_t(heights.size() + 1));
+        const QByteArray bytes = jobBytes(f.service.jobs().back());
+        QCOMPARE(f.service.jobs().back().printer, std::string("MUTFAK"));
+        QVERIFY(bytes.startsWith(QByteArray("\x1d\x76\x30\x00", 4)));
+        QVERIFY(bytes.endsWith(f.printer.PageCutBytes()));
+        int height = 0;
+        for (qsizetype at = 0; bytes.mid(at, 4) == QByteArray("\x1d\x76\x30\x00", 4);) {
+            const int width = uchar(bytes.at(at + 4)) | uchar(bytes.at(at + 5)) << 8;
+            const int rowsInSlice = uchar(bytes.at(at + 6)) | uchar(bytes.at(at + 7)) << 8;
+            height += rowsInSlice;
+            at += 8 + qsizetype(width) * rowsInSlice;
+        }
+        heights << height;
+    }
+    QVERIFY2(heights.at(1) > heights.at(0) + 60,
+             qPrintable(QStringLiteral("%1 %2").arg(heights.at(0)).arg(heights.at(1))));
+}
+
+// The check printer fails: its alternate gets the same job, and only then are lines marked.
+void tst_CheckPrinting::receiptAlternateTakesTheJob()
+{
+    PrintFixture f(TestStation::Backend::Sqlite);
+    f.service.setPrinters({"ADSPRN", "YEDEK"});
+    QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+    assigned[PrinterAssignments::checkSlot].printer = QStringLiteral("ADSPRN");
+    assigned[PrinterAssignments::checkSlot].alternate = QStringLiteral("YEDEK");
+    PrinterAssignments(f.sdm()).Save(QStringLiteral("05"), assigned);
+    Report::LayoutPrintServices services;
+    services.runnerServices = [&f] { return Report::RunnerServicesFor(f.sdm(), &f.context); };
+    services.raw = &f.runner;
+    services.kindOf = [](const QString &) { return Report::PrinterKind::Receipt; };
+    f.printer.reportLayouts = Report::MakeReportLayoutPrinter(services);
+    const qint64 id = f.openCheck({{1, 3.0}, {2, 1.0}});
+
+    f.service.setResult("ADSPRN", PrintResult::Status::Failed, "bağlantı kurulamadı");
+    f.service.setResult("YEDEK", PrintResult::Status::Failed, "kağıt yok");
+    CheckPrinter::Outcome o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Failed);
+    QCOMPARE(f.printedLines(id), 0);
+
+    f.service.setResult("YEDEK", PrintResult::Status::Delivered);
+    o = f.print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Printed);
+    QCOMPARE(f.printedLines(id), 2);
+    QCOMPARE(o.result.printer, std::string("YEDEK"));
+    // Only delivered jobs are recorded: the one the alternate took.
+    const auto jobs = f.service.jobs();
+    QCOMPARE(jobs.size(), size_t(1));
+    QCOMPARE(jobs.at(0).printer, std::string("YEDEK"));
+    QVERIFY(jobBytes(jobs.at(0)).startsWith(QByteArray("\x1d\x76\x30\x00", 4)));
+    QVERIFY(jobBytes(jobs.at(0)).endsWith(Report::EscPosCut()));
+}
+
+void tst_CheckPrinting::reportLayoutCheckOnReceiptPrinter_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("siteCut"); // "Kesme Komutu Gonder"
+    for (const char *b : {"sqlite", "postgres"}) {
+        QTest::addRow("%s site cut", b) << b << true;
+        QTest::addRow("%s standard cut", b) << b << false;
+    }
+}
+
+// The shipped check layout on a network receipt printer: the raster image of the check and
+// the cut arrive in one job, and the lines are marked only once the printer took them.
+void tst_CheckPrinting::reportLayoutCheckOnReceiptPrinter()
+{
+    VELMORA_BACKEND(backend);
+    QFETCH(bool, siteCut);
+    PosFixture f(backend);
+    TFSDM &sdm = f.sdm();
+    DefaultLayouts::InstallDefaultLayouts(f.st.station);
+    f.exec(QStringLiteral("UPDATE STOK SET SFIYAT1=10.99, SATISKDV=10 WHERE STOKID=1"));
+    f.exec(QStringLiteral("UPDATE STOK SET SFIYAT1=7.45, SATISKDV=20 WHERE STOKID=2"));
+    if (siteCut)
+        f.setting(QStringLiteral("Kesme"), QStringLiteral("05 Kesme Komutu Gonder"), "1");
+    PrinterSink sink;
+    QVERIFY(sink.listen(this));
+    const QString down = QStringLiteral("socket://127.0.0.1:1");
+    sdm.WriteStationSetting(
+        QStringLiteral("Printer"), QStringLiteral("Ağ Yazıcıları"), down + u';' + sink.uri());
+    QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+    assigned[PrinterAssignments::checkSlot].printer = down;
+    PrinterAssignments(sdm).Save(QStringLiteral("05"), assigned);
+
+    SystemPrinterService service;
+    PrintJobRunner runner(service);
+    ReportContext context;
+    TextOutput text(sdm, context, runner, nullptr);
+    CheckPrinter printer(sdm, *f.fdm, text, context);
+    Report::LayoutPrintServices services;
+    services.runnerServices = [&sdm, &context] { return Report::RunnerServicesFor(sdm, &context); };
+    services.raw = &runner;
+    services.printers = [&] { return text.Printers(); };
+    printer.reportLayouts = Report::MakeReportLayoutPrinter(services);
+    const auto print = [&printer] {
+        bool done = false;
+        CheckPrinter::Outcome outcome;
+        printer.PrintCheck(false, [&](const CheckPrinter::Outcome &o) {
+            outcome = o;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 15000))
+            qFatal("print did not end");
+        return outcome;
+    };
+
+    QVERIFY(f.fdm->NewCheck(QStringLiteral("7")));
+    QVERIFY(f.fdm->AddLine(1, 3.0) >= 0);
+    QVERIFY(f.fdm->AddLine(2, 1.0) >= 0);
+    QVERIFY(f.fdm->SetHeader(QStringLiteral("FISNO"), 41));
+    QVERIFY(f.fdm->SaveCheck());
+    const qint64 id = f.fdm->CheckId();
+    const auto printed = [&] {
+        return f
+            .cell(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND YAZ=1"),
+                  {id})
+            .toInt();
+    };
+
+    // The printer is down: nothing marked, the reason names the printer.
+    CheckPrinter::Outcome o = print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Failed);
+    QVERIFY2(o.status.contains(down), qPrintable(o.status));
+    QCOMPARE(printed(), 0);
+
+    assigned[PrinterAssignments::checkSlot].printer = sink.uri();
+    PrinterAssignments(sdm).Save(QStringLiteral("05"), assigned);
+    o = print();
+    QCOMPARE(o.kind, CheckPrinter::Outcome::Kind::Printed);
+    QCOMPARE(o.markedLines, 2);
+    QCOMPARE(printed(), 2);
+    const QByteArray cut = siteCut ? printer.PageCutBytes() : Report::EscPosCut();
+    QVERIFY(!cut.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return sink.received.endsWith(cut); }, 5000));
+    QCOMPARE(sink.connections, 1);
+    const QByteArray bytes = sink.received;
+    QVERIFY(bytes.startsWith(QByteArray("\x1d\x76\x30\x00\x48\x00", 6))); // GS v 0, 576 dots
+
+    // The image, byte for byte (the same for both databases and both cuts).
+    const QByteArray image = bytes.left(bytes.size() - cut.size());
+    QFile expected(QStringLiteral(VELMORA_TEST_DATA "/check-printing/check-raster.bin"));
+    if (qEnvironmentVariableIsSet("VELMORA_WRITE_EXPECTED")) {
+        QVERIFY(expected.open(QIODevice::WriteOnly));
+        expected.write(image);
+        expected.close();
+    }
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(image, expected.readAll());
 }
 
 QTEST_MAIN(tst_CheckPrinting)

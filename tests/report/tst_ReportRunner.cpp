@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Report;
@@ -98,6 +99,8 @@ class tst_ReportRunner : public QObject
 private slots:
     void detailRowsFollowTheirMaster_data() { TestStation::addBackendRows(); }
     void detailRowsFollowTheirMaster();
+    void longDetailQueryEnds_data();
+    void longDetailQueryEnds();
     void missingMasterFieldIsNamedAndRuns();
     void listRightRefuses();
     void chooser_data();
@@ -176,11 +179,96 @@ void tst_ReportRunner::detailRowsFollowTheirMaster()
     QVERIFY(f.context.listConditions.isEmpty());
 }
 
+void tst_ReportRunner::longDetailQueryEnds_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("cancel");     // the user cancels after 300 ms
+    QTest::addColumn<QString>("timeout"); // "Raporlar" / "Zaman Asimi Suresi"
+    for (const char *b : {"sqlite", "postgres"}) {
+        QTest::addRow("%s cancelled", b) << b << true << "300";
+        QTest::addRow("%s timed out", b) << b << false << "1";
+    }
+}
+
+// A report query that would run for minutes runs on a connection of its own in a worker
+// thread: the screen's event loop goes on meanwhile, and the query ends when the user cancels
+// it or its time-out is up, leaving the program's connection as it was.
+void tst_ReportRunner::longDetailQueryEnds()
+{
+    VELMORA_BACKEND(backend);
+    QFETCH(bool, cancel);
+    QFETCH(QString, timeout);
+    TestStation st(backend);
+    QVERIFY(st.startPrepared(QStringLiteral("POS"), [](TestStation &s) {
+        return s.startQuiet() && s.sdm->schema.RunFrameworkUpgrade();
+    }));
+    TFSDM &sdm = *st.sdm;
+    sdm.WriteSetting(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), timeout);
+    QVERIFY(
+        sdm.RunSql(QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI) VALUES (1, '1', 'X')")));
+    QVERIFY(sdm.RunSql(QStringLiteral(
+        "INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ACIKLAMA, TUTAR) VALUES (1, 1, 'Çay', 1.5)")));
+
+    Fixture f;
+    RunnerServices services = RunnerServicesFor(sdm, &f.context);
+    services.preview = f.services.preview;
+    services.userLevel = 0;
+    // The worker's connection knows the Turkish case rules as the program's does.
+    QString error;
+    std::unique_ptr<OutputDataSet> rows = services.runSql(
+        QStringLiteral("SELECT ACIKLAMA FROM ADSSATIR WHERE ")
+            + sdm.DB.dialect().likeIgnoreCase(QStringLiteral("ACIKLAMA"), QStringLiteral("'ÇAY'")),
+        {},
+        &error);
+    QVERIFY2(rows, qPrintable(error));
+    QVERIFY(!rows->atEnd());
+    QCOMPARE(rows->value(0).toString(), QStringLiteral("Çay"));
+
+    ReportLayout layout = masterDetailLayout(true);
+    layout.setVariable(QStringLiteral("SQLD"),
+                       QStringLiteral("WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X+1 "
+                                      "FROM N WHERE X < 500000000) SELECT COUNT(*) AS FISCOUNTER "
+                                      "FROM N"));
+    st.station.ensureFolder(QStringLiteral("FR3"));
+    QVERIFY(SaveLayout(st.station.pathForWriting(QStringLiteral("FR3/Uzun.FR3")), layout, &error));
+    QElapsedTimer clock;
+    int asked = 0;
+    services.queryProgress = [&](qint64) {
+        ++asked;
+        return cancel && clock.elapsed() > 300;
+    };
+    int ticks = 0;
+    QTimer screen;
+    connect(&screen, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    screen.start(20);
+    f.context.listConditions = QStringLiteral(" Koşullar : X");
+    MemoryDataSet master = oneRow();
+    ReportRunner runner(services);
+    clock.start();
+    const RunResult result = runner.RunFr3Report(QStringLiteral("Uzun.FR3"), &master);
+    const qint64 took = clock.elapsed();
+    screen.stop();
+
+    QCOMPARE(result.outcome, cancel ? RunResult::Outcome::Cancelled : RunResult::Outcome::Failed);
+    if (!cancel)
+        QVERIFY2(result.message.contains(QStringLiteral("zaman aşımı")),
+                 qPrintable(result.message));
+    QVERIFY2(took < 6000, qPrintable(QString::number(took)));
+    QVERIFY(took >= 300);
+    QVERIFY(asked >= 5);
+    QVERIFY2(ticks >= took / 20 / 3, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+    QVERIFY(f.previews.isEmpty());
+    QVERIFY(f.context.listConditions.isEmpty());
+    QCOMPARE(sdm.SqlLookup(QStringLiteral("SELECT ACIKLAMA FROM ADSSATIR")), QStringLiteral("Çay"));
+}
+
 void tst_ReportRunner::missingMasterFieldIsNamedAndRuns()
 {
     Fixture f;
     f.write(QStringLiteral("Detay.FR3"), masterDetailLayout(false));
-    f.services.runSql = [](const QString &, QString *) -> std::unique_ptr<OutputDataSet> {
+    f.services.runSql = [](const QString &,
+                           const RunnerServices::QueryProgress &,
+                           QString *) -> std::unique_ptr<OutputDataSet> {
         auto rows = std::make_unique<MemoryDataSet>(
             QList<MemoryDataSet::Field>{{QStringLiteral("FISCOUNTER"), ColumnKind::BigInt},
                                         {QStringLiteral("ACIKLAMA"), ColumnKind::Text},

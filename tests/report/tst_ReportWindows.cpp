@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Report;
@@ -47,6 +48,7 @@ class tst_ReportWindows : public QObject
 private slots:
     void designerMovesAFieldThatStaysMoved();
     void designerResizesAddsAndUndoes();
+    void designerEditsLaterPagesAndMovesBetweenBands();
     void designerKeepsForeignFiles();
     void chooserAnswers_data();
     void chooserAnswers();
@@ -116,6 +118,61 @@ void tst_ReportWindows::designerResizesAddsAndUndoes()
     QVERIFY(!designer.layout().findObject(added));
     designer.findChild<QPushButton *>(QStringLiteral("BtnGeriAl"))->click();
     QCOMPARE(designer.layout().findObject(QStringLiteral("Masa"))->rect, start);
+}
+
+void tst_ReportWindows::designerEditsLaterPagesAndMovesBetweenBands()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Iki.FR3"));
+    ReportLayout twoPages;
+    QString error;
+    QVERIFY2(ParseLayout(R"(<VelmoraReport version="1">
+        <Page name="Page1"><Band name="ReportTitle1" kind="ReportTitle" height="40">
+         <Memo name="Baslik" left="0" top="0" width="300" height="16">Başlık</Memo></Band></Page>
+        <Page name="Page2"><Band name="PageHeader2" kind="PageHeader" height="40">
+         <Memo name="Tarih2" left="8" top="4" width="120" height="16">[DATE]</Memo></Band>
+        <Band name="MasterData2" kind="MasterData" height="40" data="frDB">
+         <Memo name="Alan" left="8" top="4" width="120" height="16">[frDB."ADI"]</Memo></Band>
+        </Page></VelmoraReport>)",
+                         &twoPages,
+                         &error),
+             qPrintable(error));
+    QVERIFY2(SaveLayout(path, twoPages, &error), qPrintable(error));
+    {
+        TFReportDesigner designer(path);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        // The second page is chosen in the tree and drawn on the canvas.
+        auto *tree = designer.findChild<QTreeWidget *>(QStringLiteral("DesignTree"));
+        QTreeWidgetItem *second = tree->topLevelItem(1);
+        QTest::mouseClick(
+            tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(second).center());
+        QCOMPARE(designer.currentPage(), 1);
+        QVERIFY(designer.canvas()->bandBody(QStringLiteral("MasterData2")).isValid());
+        QVERIFY(!designer.canvas()->bandBody(QStringLiteral("ReportTitle1")).isValid());
+
+        // The data field is dragged up into the page header.
+        const QRect from = designer.canvasRectOf(QStringLiteral("Alan"));
+        const QRectF header = designer.canvas()->bandBody(QStringLiteral("PageHeader2"));
+        const QPoint to(from.center().x() + 40, int(header.top()) + 20 + from.height() / 2);
+        drag(designer.canvas(), from.center(), to);
+        QCOMPARE(designer.layout().findBand(QStringLiteral("PageHeader2"))->objects.size(), 2);
+        QVERIFY(designer.layout().findBand(QStringLiteral("MasterData2"))->objects.isEmpty());
+        designer.findChild<QPushButton *>(QStringLiteral("BtnGeriAl"))->click();
+        QCOMPARE(designer.layout().findBand(QStringLiteral("MasterData2"))->objects.size(), 1);
+        drag(designer.canvas(), designer.canvasRectOf(QStringLiteral("Alan")).center(), to);
+        QCOMPARE(designer.selectedObject(), QStringLiteral("Alan"));
+        QVERIFY(designer.save());
+    }
+    ReportLayout saved;
+    QVERIFY(LoadLayout(path, &saved, &error));
+    QCOMPARE(saved.bandOfObject(QStringLiteral("Alan"))->name, QStringLiteral("PageHeader2"));
+    const QRectF moved = saved.findObject(QStringLiteral("Alan"))->rect;
+    QCOMPARE(moved.size(), QSizeF(120, 16));
+    QCOMPARE(moved.left(), 48.0);
+    QCOMPARE(moved.top(), 20.0);
+    // The first page is as it was.
+    QCOMPARE(saved.pages.first(), twoPages.pages.first());
 }
 
 void tst_ReportWindows::designerKeepsForeignFiles()

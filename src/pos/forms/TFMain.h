@@ -208,7 +208,7 @@ public:
 
     // Check printing (TFMainCheckPrint.cpp).
     void btnAdisyonClick();
-    // The report engine's layout print; empty until the engine is part of the program.
+    // The report engine's layout print; installed at the first print when left empty.
     ReportLayoutPrinter reportLayoutPrinter;
 
     // Invoices and reprints (TFMainInvoice.cpp).

@@ -7,6 +7,7 @@
 #include "PrintJobRunner.h"
 #include "QtOutputWindows.h"
 #include "ReportContext.h"
+#include "ReportWindows.h"
 #include "SystemPrinterService.h"
 #include "TFDM.h"
 #include "TFSDM.h"
@@ -42,6 +43,10 @@ CheckPrinter &TFMain::newCheckPrinter()
     // The text output first: it makes the report context the check printer is given.
     TextOutput &text = newTextOutput(m_checkText);
     m_checkPrinter = std::make_unique<CheckPrinter>(m_sdm, *FDM, text, *m_reportContext);
+    // Checks and slips set to report layouts print through the report engine.
+    if (!reportLayoutPrinter)
+        reportLayoutPrinter
+            = ReportWindows::LayoutPrinter(m_sdm, m_reportContext.get(), *m_printRunner, this);
     m_checkPrinter->reportLayouts = reportLayoutPrinter;
     return *m_checkPrinter;
 }

@@ -1,5 +1,9 @@
 #include "ReportWindows.h"
 
+#include "PrintJobRunner.h"
+#include "PrinterChoice.h"
+#include "RawOutput.h"
+#include "ReportLayoutPrinting.h"
 #include "ReportServices.h"
 #include "ShippedReportLayouts.h"
 #include "TFRSor.h"
@@ -12,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <memory>
 
@@ -19,18 +24,36 @@ namespace ReportWindows {
 
 void InstallWindows(Report::RunnerServices &services, QWidget *parent)
 {
-    // A long preparation shows its progress with a cancel button; the window goes when the
-    // report is shown or printed.
+    // A long query or preparation shows its progress with a cancel button; the window goes
+    // when the report is shown or printed.
     auto progress = std::make_shared<std::unique_ptr<QProgressDialog>>();
-    services.prepare.cancelRequested = [parent, progress] {
+    const auto dialog = [parent, progress]() -> QProgressDialog & {
         if (!*progress) {
             *progress = std::make_unique<QProgressDialog>(
-                QStringLiteral("Rapor hazırlanıyor..."), QStringLiteral("&Vazgeç"), 0, 0, parent);
+                QStringLiteral("Rapor hazırlanıyor..."), QString(), 0, 0, parent);
+            auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"));
+            cancel->setMinimumSize(140, 60); // a finger's size
+            (*progress)->setCancelButton(cancel);
             (*progress)->setWindowModality(Qt::WindowModal);
             (*progress)->setMinimumDuration(400);
         }
+        return **progress;
+    };
+    services.prepare.cancelRequested = [dialog] {
+        QProgressDialog &d = dialog();
+        const QString preparing = QStringLiteral("Rapor hazırlanıyor...");
+        if (d.labelText() != preparing)
+            d.setLabelText(preparing);
         QCoreApplication::processEvents();
-        return (*progress)->wasCanceled();
+        return d.wasCanceled();
+    };
+    // The query runs in a worker thread while this thread's event loop goes on.
+    services.queryProgress = [dialog](qint64 rowsRead) {
+        QProgressDialog &d = dialog();
+        d.setLabelText(rowsRead > 0
+                           ? QStringLiteral("Rapor sorgusu çalışıyor... %1 satır").arg(rowsRead)
+                           : QStringLiteral("Rapor sorgusu çalışıyor..."));
+        return d.wasCanceled();
     };
     services.chooser = [parent] { return TFRSor::Ask(QString(), parent); };
     services.preview
@@ -50,6 +73,26 @@ void InstallWindows(Report::RunnerServices &services, QWidget *parent)
               progress->reset();
               return PrintOnPagePrinter(report, printer, dialog, parent);
           };
+}
+
+ReportLayoutPrinter
+LayoutPrinter(TFSDM &sdm, ReportContext *context, PrintJobRunner &raw, QWidget *parent)
+{
+    Report::LayoutPrintServices services;
+    TFSDM *module = &sdm;
+    services.runnerServices = [module, context, parent] {
+        Report::RunnerServices s = Report::RunnerServicesFor(*module, context);
+        InstallWindows(s, parent);
+        return s;
+    };
+    services.raw = &raw;
+    PrintJobRunner *runner = &raw;
+    services.printers = [module, runner] {
+        return PrinterChoice::AvailablePrinters(runner->service(),
+                                                RawPrintSettings::Read(*module).networkPrinters);
+    };
+    services.showError = [module](const QString &text) { module->ShowError(text); };
+    return Report::MakeReportLayoutPrinter(std::move(services));
 }
 
 void OpenDesigner(TFSDM &sdm, const QString &layoutName, QWidget *parent)

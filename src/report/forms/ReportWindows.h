@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CheckPrinting.h"
 #include "ReportRunner.h"
 
+class PrintJobRunner;
 class QMenu;
 class QWidget;
+class ReportContext;
 class TFSDM;
 
 // The report windows put behind the runners, and the design entries of the main menu.
@@ -11,6 +14,11 @@ namespace ReportWindows {
 
 // Gives the services the chooser, the preview, the designer and the page printer.
 void InstallWindows(Report::RunnerServices &services, QWidget *parent);
+
+// The report-layout printer of the POS screens (checks, order slips): the runner's services
+// as they are at each print, with these windows; receipt jobs through the given runner.
+ReportLayoutPrinter
+LayoutPrinter(TFSDM &sdm, ReportContext *context, PrintJobRunner &raw, QWidget *parent);
 
 // Opens the designer on a layout of FR3/ (a shipped one is put in place first), for users
 // above level 5 or with the "FR Rapor Tasarım" password.

@@ -77,7 +77,7 @@ void ReportDesignCanvas::relayout()
     double y = 10;
     double width = 400;
     if (!m_designer->m_layout.pages.isEmpty()) {
-        const ReportPage &page = m_designer->m_layout.pages.first();
+        const ReportPage &page = std::as_const(*m_designer).page();
         m_zoom = page.contentWidth() < 420 ? 2.0 : 1.0;
         width = page.contentWidth() * m_zoom;
         for (const Band &band : page.bands) {
@@ -120,7 +120,7 @@ void ReportDesignCanvas::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(0xe8, 0xe8, 0xe8));
     if (m_designer->m_layout.pages.isEmpty())
         return;
-    const ReportPage &page = m_designer->m_layout.pages.first();
+    const ReportPage &page = std::as_const(*m_designer).page();
     QFont stripFont = font();
     stripFont.setPointSize(8);
     for (const Band &band : page.bands) {
@@ -192,7 +192,9 @@ void ReportDesignCanvas::paintEvent(QPaintEvent *)
 ReportDesignCanvas::Hit ReportDesignCanvas::hitTest(const QPointF &point) const
 {
     Hit hit;
-    const ReportPage &page = m_designer->m_layout.pages.first();
+    if (m_designer->m_layout.pages.isEmpty())
+        return hit;
+    const ReportPage &page = std::as_const(*m_designer).page();
     for (const Band &band : page.bands) {
         const QRectF body = bandBody(band.name);
         const QRectF strip(body.left(), body.top() - BandStrip, body.width(), BandStrip);
@@ -271,8 +273,29 @@ void ReportDesignCanvas::mouseReleaseEvent(QMouseEvent *event)
     if (!m_dragging || event->button() != Qt::LeftButton)
         return;
     m_dragging = false;
-    const ReportObject *object = m_designer->m_layout.findObject(m_designer->m_object);
-    if (object && object->rect != m_startRect) {
+    const QString name = m_designer->m_object;
+    const ReportObject *object = m_designer->m_layout.findObject(name);
+    const Band *from = m_designer->m_layout.bandOfObject(name);
+    if (!object || !from)
+        return;
+    // Dropped over another band: the object goes into that band, where it was let go.
+    const Hit target = m_resizing ? Hit() : hitTest(event->position());
+    if (!target.band.isEmpty() && target.band.compare(from->name, Qt::CaseInsensitive) != 0) {
+        // The object's top stays where it was under the finger, inside the new band.
+        const double grabbedAt
+            = m_pressAt.y() - (bandBody(from->name).top() + m_startRect.top() * m_zoom);
+        const double canvasTop = event->position().y() - grabbedAt;
+        const Band *to = m_designer->m_layout.findBand(target.band);
+        const double room = qMax(0.0, to->height - object->rect.height());
+        const double top
+            = qBound(0.0,
+                     std::round((canvasTop - bandBody(target.band).top()) / m_zoom / Grid) * Grid,
+                     room);
+        m_designer->m_layout.moveObject(name, target.band, QPointF(object->rect.left(), top));
+        m_designer->rebuildTree();
+        m_designer->selectObject(name);
+    }
+    if (m_designer->m_layout != m_before) {
         m_designer->m_undo.append(m_before);
         if (m_designer->m_undo.size() > UndoDepth)
             m_designer->m_undo.removeFirst();
@@ -422,6 +445,8 @@ TFReportDesigner::TFReportDesigner(const QString &path, QWidget *parent)
             selectObject(name);
         else if (kind == u"band")
             selectBand(name);
+        else if (kind == u"page")
+            selectPage(item->data(0, Qt::UserRole + 1).toInt());
     });
     resize(1200, 760);
     rebuildTree();
@@ -445,8 +470,10 @@ Band *TFReportDesigner::currentBand()
 void TFReportDesigner::selectObject(const QString &name)
 {
     m_object = name;
-    if (const Band *band = m_layout.bandOfObject(name))
+    if (const Band *band = m_layout.bandOfObject(name)) {
         m_band = band->name;
+        showPageOfBand(m_band);
+    }
     showProperties();
     m_canvas->update();
 }
@@ -455,8 +482,29 @@ void TFReportDesigner::selectBand(const QString &name)
 {
     m_object.clear();
     m_band = name;
+    showPageOfBand(name);
     showProperties();
     m_canvas->update();
+}
+
+void TFReportDesigner::selectPage(int index)
+{
+    if (index < 0 || index >= m_layout.pages.size() || index == m_pageIndex)
+        return;
+    m_pageIndex = index;
+    m_object.clear();
+    m_band.clear();
+    m_canvas->relayout();
+    showProperties();
+}
+
+void TFReportDesigner::showPageOfBand(const QString &bandName)
+{
+    const int index = m_layout.pageOfBand(bandName);
+    if (index < 0 || index == m_pageIndex)
+        return;
+    m_pageIndex = index;
+    m_canvas->relayout();
 }
 
 void TFReportDesigner::beginChange()
@@ -478,6 +526,7 @@ void TFReportDesigner::undo()
     if (m_undo.isEmpty())
         return;
     m_layout = m_undo.takeLast();
+    m_pageIndex = qBound(0, m_pageIndex, int(m_layout.pages.size()) - 1);
     if (!m_layout.findObject(m_object))
         m_object.clear();
     if (!m_layout.findBand(m_band))
@@ -489,10 +538,12 @@ void TFReportDesigner::undo()
 void TFReportDesigner::rebuildTree()
 {
     m_tree->clear();
-    for (const ReportPage &page : m_layout.pages) {
+    for (qsizetype p = 0; p < m_layout.pages.size(); ++p) {
+        const ReportPage &page = m_layout.pages.at(p);
         auto *pageItem = new QTreeWidgetItem(
             m_tree, {page.name.isEmpty() ? QStringLiteral("Page") : page.name});
         pageItem->setData(0, Qt::UserRole, QStringLiteral("page"));
+        pageItem->setData(0, Qt::UserRole + 1, int(p));
         for (const Band &band : page.bands) {
             auto *bandItem = new QTreeWidgetItem(pageItem, {band.name});
             bandItem->setData(0, Qt::UserRole, QStringLiteral("band"));

@@ -13,9 +13,10 @@ class QPlainTextEdit;
 class QTreeWidget;
 class ReportDesignCanvas;
 
-// The report designer: the page's bands and objects in a tree and on a canvas, where objects
-// are moved and resized with the mouse on a grid; the properties of the chosen object, band or
-// page beside them; add and remove memos, lines and pictures; undo; save.
+// The report designer: the pages' bands and objects in a tree, one page on a canvas where
+// objects are moved (also into another band) and resized with the mouse on a grid; the
+// properties of the chosen object, band or page beside them; add and remove memos, lines and
+// pictures; undo; save.
 class TFReportDesigner : public QDialog
 {
     Q_OBJECT
@@ -34,6 +35,9 @@ public:
     QRect canvasRectOf(const QString &objectName) const;
     void selectObject(const QString &name);
     void selectBand(const QString &name);
+    // The page shown on the canvas (index into the layout's pages).
+    int currentPage() const { return m_pageIndex; }
+    void selectPage(int index);
     QString selectedObject() const { return m_object; }
     void undo();
     // Records the layout before a change, so that undo brings it back.
@@ -51,7 +55,10 @@ private:
     void rebuildTree();
     void showProperties();
     void changed();
-    Report::ReportPage &page() { return m_layout.pages.first(); }
+    Report::ReportPage &page() { return m_layout.pages[m_pageIndex]; }
+    const Report::ReportPage &page() const { return m_layout.pages.at(m_pageIndex); }
+    // Shows the page that holds the band.
+    void showPageOfBand(const QString &bandName);
     Report::Band *currentBand();
 
     QString m_path;
@@ -61,6 +68,7 @@ private:
     QList<Report::ReportLayout> m_undo;
     QString m_object; // the chosen object
     QString m_band;   // the chosen band (or the band of the chosen object)
+    int m_pageIndex = 0;
 
     QTreeWidget *m_tree = nullptr;
     ReportDesignCanvas *m_canvas = nullptr;
@@ -82,7 +90,8 @@ private:
     QComboBox *m_orientation = nullptr;
 };
 
-// The drawing of the page's bands and objects, where the mouse moves and resizes objects.
+// The drawing of one page's bands and objects, where the mouse moves and resizes objects and
+// drops them into another band.
 class ReportDesignCanvas : public QWidget
 {
     Q_OBJECT
