@@ -5,6 +5,9 @@
 #include "ReportOutput.h"
 #include "SystemPrinterService.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include <cups/cups.h>
 
 #include <optional>
@@ -58,6 +61,20 @@ void sendReceiptJob(const std::shared_ptr<LayoutPrintServices> &s,
     });
 }
 
+PrintJob receiptJob(const PreparedReport &pages,
+                    const ReportLayoutRequest &request,
+                    const std::string &printer)
+{
+    const double widthMm = pages.pages.first().width / UnitsPerMm;
+    const QByteArray bytes = EscPosRasterJob(
+        pages, ReceiptDotWidth(widthMm), request.cut.isEmpty() ? EscPosCut() : request.cut);
+    PrintJob job;
+    job.printer = printer;
+    job.document = request.layout.toStdString();
+    job.bytes.assign(bytes.cbegin(), bytes.cend());
+    return job;
+}
+
 } // namespace
 
 ReportLayoutPrinter MakeReportLayoutPrinter(LayoutPrintServices services)
@@ -74,6 +91,12 @@ ReportLayoutPrinter MakeReportLayoutPrinter(LayoutPrintServices services)
         const bool receipt = request.direct && !printer.isEmpty() && s->raw
                              && s->kindOf(printer) == PrinterKind::Receipt;
 
+        // The alternate takes a receipt job only as a receipt printer: it gets the same bytes.
+        QString alternate = resolve(request.alternate);
+        if (alternate == printer || alternate.isEmpty()
+            || s->kindOf(alternate) != PrinterKind::Receipt)
+            alternate.clear();
+
         RunnerServices services = s->runnerServices ? s->runnerServices() : RunnerServices();
         // A receipt printer's job is built from the pages the runner prepared and sent through
         // the printer service below, off this thread.
@@ -82,6 +105,44 @@ ReportLayoutPrinter MakeReportLayoutPrinter(LayoutPrintServices services)
             services.print = [&pages](const PreparedReport &report, const QString &, bool) {
                 pages = report;
                 return PrintResult{PrintResult::Status::Delivered, {}};
+            };
+        }
+        // A check shown in the preview counts as printed once the preview printed it on the
+        // check's printer.
+        std::optional<::PrintResult> fromPreview;
+        if (!request.direct && services.previewPrint) {
+            const bool toReceipt
+                = !printer.isEmpty() && s->raw && s->kindOf(printer) == PrinterKind::Receipt;
+            const auto pagePrinter = services.print;
+            *services.previewPrint = [&, toReceipt, pagePrinter](const PreparedReport &shown) {
+                ::PrintResult r = ::PrintResult::Failed(name, "no printer");
+                if (toReceipt && !shown.pages.isEmpty()) {
+                    bool finished = false;
+                    sendReceiptJob(s,
+                                   receiptJob(shown, request, name),
+                                   alternate,
+                                   !request.unattended,
+                                   [&](const ::PrintResult &sent) {
+                                       r = sent;
+                                       finished = true;
+                                   });
+                    while (!finished)
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                } else if (pagePrinter) {
+                    const PrintResult page = pagePrinter(shown, printer, printer.isEmpty());
+                    r = page.status == PrintResult::Status::Delivered
+                            ? ::PrintResult::Delivered(name)
+                        : page.status == PrintResult::Status::Cancelled
+                            ? ::PrintResult::Cancelled(name)
+                            : ::PrintResult::Failed(name, page.error.toStdString());
+                }
+                if (r.delivered())
+                    fromPreview = r;
+                return PrintResult{r.delivered() ? PrintResult::Status::Delivered
+                                   : r.status == ::PrintResult::Status::Cancelled
+                                       ? PrintResult::Status::Cancelled
+                                       : PrintResult::Status::Failed,
+                                   QString::fromStdString(r.printer + " : " + r.reason)};
             };
         }
         FormRun run;
@@ -98,21 +159,11 @@ ReportLayoutPrinter MakeReportLayoutPrinter(LayoutPrintServices services)
         switch (result.outcome) {
         case RunResult::Outcome::Printed:
             if (receipt && pages && !pages->pages.isEmpty()) {
-                const double widthMm = pages->pages.first().width / UnitsPerMm;
-                const QByteArray bytes
-                    = EscPosRasterJob(*pages,
-                                      ReceiptDotWidth(widthMm),
-                                      request.cut.isEmpty() ? EscPosCut() : request.cut);
-                PrintJob job;
-                job.printer = name;
-                job.document = request.layout.toStdString();
-                job.bytes.assign(bytes.cbegin(), bytes.cend());
-                // The alternate takes the job only as a receipt printer: it gets the same bytes.
-                QString alternate = resolve(request.alternate);
-                if (alternate == printer || alternate.isEmpty()
-                    || s->kindOf(alternate) != PrinterKind::Receipt)
-                    alternate.clear();
-                sendReceiptJob(s, std::move(job), alternate, !request.unattended, std::move(done));
+                sendReceiptJob(s,
+                               receiptJob(*pages, request, name),
+                               alternate,
+                               !request.unattended,
+                               std::move(done));
                 return;
             }
             if (receipt) {
@@ -122,8 +173,8 @@ ReportLayoutPrinter MakeReportLayoutPrinter(LayoutPrintServices services)
             done(::PrintResult::Delivered(name));
             return;
         case RunResult::Outcome::Previewed:
-            // Seen on the screen is not printed: nothing is marked for it.
-            done(::PrintResult::Cancelled(name, "önizlendi"));
+            // Seen on the screen only is not printed: nothing is marked for it.
+            done(fromPreview ? *fromPreview : ::PrintResult::Cancelled(name, "önizlendi"));
             return;
         case RunResult::Outcome::Cancelled:
         case RunResult::Outcome::Designed:

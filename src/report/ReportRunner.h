@@ -70,6 +70,10 @@ struct RunnerServices
     std::function<void(const PreparedReport &, const QString &title)> preview;
     std::function<void(const QString &layoutPath)> design;
     std::function<PrintResult(const PreparedReport &, const QString &printer, bool dialog)> print;
+    // The preview's print button, where a caller wants it to print somewhere of its own (the
+    // check printer); set by the caller after the windows are installed. Empty: the dialog.
+    using PreviewPrint = std::function<PrintResult(const PreparedReport &)>;
+    std::shared_ptr<PreviewPrint> previewPrint = std::make_shared<PreviewPrint>();
 };
 
 struct RunResult

@@ -16,7 +16,9 @@
 #include "TFSDM.h"
 #include "TestStation.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,6 +82,8 @@ private slots:
     void printerKind();
     void checkOnEachKindOfPrinter_data();
     void checkOnEachKindOfPrinter();
+    void previewPrintsOnTheCheckPrinter_data();
+    void previewPrintsOnTheCheckPrinter();
 
 private:
     PrivateCups m_cups;
@@ -186,6 +190,65 @@ void tst_ReportPrinting::checkOnEachKindOfPrinter()
                      qPrintable(expected + QStringLiteral(" missing in:\n") + text));
     }
     QCOMPARE(sink.connections, connections + 1);
+}
+
+void tst_ReportPrinting::previewPrintsOnTheCheckPrinter_data()
+{
+    QTest::addColumn<bool>("print"); // the preview's print button is used
+    QTest::newRow("printed from the preview") << true;
+    QTest::newRow("only looked at") << false;
+}
+
+// A check shown in the preview first ("Adisyonu Direkt Yazdir F.R." = "0") is printed on the
+// check's own printer from there, and only then counts as printed.
+void tst_ReportPrinting::previewPrintsOnTheCheckPrinter()
+{
+    QFETCH(bool, print);
+    TestStation st(TestStation::Backend::Sqlite);
+    QVERIFY(st.startQuiet());
+    PrinterSink sink;
+    QVERIFY(sink.listen(this));
+    SystemPrinterService service;
+    PrintJobRunner runner(service);
+    ReportContext context;
+    const ReportLayoutPrinter printer
+        = ReportWindows::LayoutPrinter(*st.sdm, &context, runner, nullptr);
+    Check check;
+    ReportLayoutRequest request;
+    request.layout = QStringLiteral("Adisyon.FR3");
+    request.printer = sink.uri();
+    request.direct = false;
+    request.master = &check.header;
+    request.detail = &check.lines;
+    // The preview is answered once it shows (the preparation runs the event loop before).
+    bool shown = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget *preview = QApplication::activeModalWidget();
+        if (shown || !preview || preview->objectName() != u"FReportPreview")
+            return;
+        shown = true;
+        if (print)
+            preview->findChild<QPushButton *>(QStringLiteral("BtnYazdir"))->click();
+        preview->findChild<QPushButton *>(QStringLiteral("BtnKapat"))->click();
+    });
+    answer.start(20);
+    bool done = false;
+    ::PrintResult result;
+    printer(request, [&](const ::PrintResult &r) {
+        result = r;
+        done = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+    QVERIFY(shown);
+    QCOMPARE(result.delivered(), print);
+    if (print) {
+        QVERIFY(QTest::qWaitFor([&] { return sink.received.endsWith(EscPosCut()); }, 20000));
+        QVERIFY(sink.received.startsWith(QByteArray("\x1d\x76\x30\x00", 4)));
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(sink.connections, 0);
+    }
 }
 
 QTEST_MAIN(tst_ReportPrinting)

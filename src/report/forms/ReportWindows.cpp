@@ -56,12 +56,14 @@ void InstallWindows(Report::RunnerServices &services, QWidget *parent)
         return d.wasCanceled();
     };
     services.chooser = [parent] { return TFRSor::Ask(QString(), parent); };
-    services.preview
-        = [parent, progress](const Report::PreparedReport &report, const QString &title) {
-              progress->reset();
-              TFReportPreview preview(report, title, parent);
-              preview.exec();
-          };
+    services.preview = [parent, progress, print = services.previewPrint](
+                           const Report::PreparedReport &report, const QString &title) {
+        progress->reset();
+        TFReportPreview preview(report, title, parent);
+        if (print && *print)
+            preview.setPrintAction(*print);
+        preview.exec();
+    };
     services.design = [parent](const QString &path) {
         TFReportDesigner designer(path, parent);
         if (designer.loaded())

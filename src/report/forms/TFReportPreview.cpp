@@ -141,7 +141,14 @@ void TFReportPreview::updateLabel()
 
 void TFReportPreview::BtnYazdirClick()
 {
-    const Report::PrintResult result = ReportWindows::PrintOnPagePrinter(m_report, {}, true, this);
+    auto *button = findChild<QPushButton *>(QStringLiteral("BtnYazdir"));
+    // One print at a time: the button waits for the printer's answer.
+    button->setEnabled(false);
+    const Report::PrintResult result
+        = m_print ? m_print(m_report) : ReportWindows::PrintOnPagePrinter(m_report, {}, true, this);
+    button->setEnabled(true);
+    if (result.status == Report::PrintResult::Status::Delivered)
+        m_printed = true;
     if (result.status == Report::PrintResult::Status::Failed)
         QMessageBox::warning(this, windowTitle(), result.error);
 }

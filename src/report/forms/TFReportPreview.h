@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QScrollArea;
 class ReportPageView;
@@ -18,6 +20,13 @@ class TFReportPreview : public QDialog
 public:
     TFReportPreview(Report::PreparedReport report, const QString &title, QWidget *parent = nullptr);
 
+    // The print button prints through this instead of the printer dialog (when set).
+    void setPrintAction(std::function<Report::PrintResult(const Report::PreparedReport &)> print)
+    {
+        m_print = std::move(print);
+    }
+    // True once the print button delivered the pages.
+    bool printed() const { return m_printed; }
     int currentPage() const { return m_page; }
     double zoom() const { return m_zoom; }
     void showPage(int page);
@@ -29,6 +38,8 @@ private:
     void updateLabel();
 
     Report::PreparedReport m_report;
+    std::function<Report::PrintResult(const Report::PreparedReport &)> m_print;
+    bool m_printed = false;
     ReportPageView *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageLabel = nullptr;
