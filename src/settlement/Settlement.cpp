@@ -395,14 +395,38 @@ Settlement::Result Settlement::SettleCheck()
                                 .toDouble());
         }
     }
-    const PrintResult printed = CloseAndPrintCheck();
+    // The check is closed whatever the printer does: a failed print is told, never undone.
+    QString printError;
+    const PrintResult printed = CloseAndPrintCheck(&printError);
     if (printed == PrintResult::Failed)
-        m_fdm.PosMessage(QStringLiteral("Adisyon Kapatıldı ancak Yazdırılamadı. Kapanmış "
-                                        "Adisyonlardan Yeniden Yazdırabilirsiniz."),
+        m_fdm.PosMessage(m_sdm.Translate(QStringLiteral("Adisyon Kapatıldı ancak Yazdırılamadı. "
+                                                        "Kapanmış Adisyonlardan Yeniden "
+                                                        "Yazdırabilirsiniz."))
+                             + (printError.isEmpty() ? QString() : u'\n' + printError),
                          false,
                          20,
                          QStringLiteral("maroon"));
+    AutomaticInvoice(id);
     return Result::Settled;
+}
+
+bool Settlement::AutomaticInvoiceApplies()
+{
+    const double cash = ShareAmount(Share::Cash);
+    const double card = ShareAmount(Share::Card);
+    return m_fdm.tposMode
+           && setting(QStringLiteral("Fatura"),
+                      QStringLiteral("Peşin Ödemede Otomatik Fatura"),
+                      QStringLiteral("1"))
+                  == QLatin1String("1")
+           && (cash != 0.0 || card != 0.0) && round(cash + card) != 0.0;
+}
+
+void Settlement::AutomaticInvoice(qint64 closedCheckId)
+{
+    if (!printInvoice || !AutomaticInvoiceApplies())
+        return;
+    printInvoice(closedCheckId);
 }
 
 void Settlement::readSettingsFirst()
@@ -597,7 +621,7 @@ bool Settlement::PostCashAndCardPayments(double cash, double card, QString *erro
     return true;
 }
 
-Settlement::PrintResult Settlement::CloseAndPrintCheck()
+Settlement::PrintResult Settlement::CloseAndPrintCheck(QString *printError)
 {
     if (!m_fdm.Header(QStringLiteral("MASANO")).toString().startsWith(u'Z')
         && !m_fdm.StampCheckClosed())
@@ -610,6 +634,8 @@ Settlement::PrintResult Settlement::CloseAndPrintCheck()
         return PrintResult::NotAvailable;
     QString error;
     const PrintResult r = printCheck(&error);
+    if (printError)
+        *printError = error;
     if (r == PrintResult::Printed)
         m_sdm.DB.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ=1 WHERE FISCOUNTER=?"),
                       {m_fdm.CheckId()});

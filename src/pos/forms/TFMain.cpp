@@ -1334,7 +1334,23 @@ void TFMain::RMasaEmptyClick()
 
 void TFMain::BtnOdemeAlClick()
 {
-    TFOdaNo::RunSettlement(m_sdm, *FDM, this);
+    const TFOdaNo::CheckPrint print = [this](bool atPayment, QString *error) {
+        const CheckPrinter::Outcome o = printCheckAndWait(atPayment);
+        switch (o.kind) {
+        case CheckPrinter::Outcome::Kind::Printed:
+            return Settlement::PrintResult::Printed;
+        case CheckPrinter::Outcome::Kind::NotPrinted:
+            return Settlement::PrintResult::NotAvailable;
+        case CheckPrinter::Outcome::Kind::Failed:
+        case CheckPrinter::Outcome::Kind::NoCheck:
+            break;
+        }
+        *error = o.status;
+        return Settlement::PrintResult::Failed;
+    };
+    // The automatic invoice of a cash or card payment is handed the closed check here.
+    const TFOdaNo::AfterClose invoice;
+    TFOdaNo::RunSettlement(m_sdm, *FDM, this, print, invoice);
     checkChanged();
     ShowWorkPage();
 }

@@ -247,6 +247,9 @@ private:
     void wireCheckPrinting();
     void addCheckDesignMenu(QMenu *menu);
     CheckPrinter &newCheckPrinter();
+    // The payment screen's prints: prints the loaded check and waits for the printer's answer
+    // (user input held meanwhile). An interim print marks the table as printed.
+    CheckPrinter::Outcome printCheckAndWait(bool atPayment);
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;

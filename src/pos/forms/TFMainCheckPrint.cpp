@@ -13,6 +13,7 @@
 #include "TextOutput.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPushButton>
 
@@ -65,6 +66,30 @@ void TFMain::btnAdisyonClick()
         checkChanged();
         ShowWorkPage();
     });
+}
+
+CheckPrinter::Outcome TFMain::printCheckAndWait(bool atPayment)
+{
+    CheckPrinter::Outcome outcome;
+    if (!FDM->CheckLoaded() || m_checkPrinting)
+        return outcome;
+    const QString table = FDM->Header(QStringLiteral("MASANO")).toString();
+    const QString department = FDM->Header(QStringLiteral("DEPKODU")).toString();
+    m_checkPrinting = true;
+    QEventLoop wait;
+    bool finished = false;
+    newCheckPrinter().PrintCheck(atPayment, [&](const CheckPrinter::Outcome &o) {
+        outcome = o;
+        finished = true;
+        wait.quit();
+    });
+    if (!finished)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    m_checkPrinting = false;
+    m_sdm.ShowStatus(outcome.status);
+    if (!atPayment && outcome.kind == CheckPrinter::Outcome::Kind::Printed)
+        m_checkPrinter->MarkTablePrinted(department, table);
+    return outcome;
 }
 
 void TFMain::addCheckDesignMenu(QMenu *menu)
