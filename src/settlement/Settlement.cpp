@@ -263,9 +263,16 @@ Settlement::Result Settlement::SettleCheck()
                    "Ayni Adisyon No Daha Önce Kullanılmış ; Lütfen Kontrol Ediniz...")),
                Result::Refused;
 
-    // Every line must reach a revenue group, or its share would vanish from the folio.
+    // Every line must reach a revenue group, or its share would vanish from the folio. The
+    // products are read once for the whole settlement.
     QString error;
-    const QStringList orphans = RevenueLines::productsWithoutGroup(m_sdm.DB, m_fdm, &error);
+    m_products = RevenueLines::readProducts(m_sdm.DB, m_fdm, &error);
+    const struct Forget
+    {
+        std::optional<RevenueLines::Products> &products;
+        ~Forget() { products.reset(); }
+    } forgetProducts{m_products};
+    const QStringList orphans = RevenueLines::productsWithoutGroup(*m_products, m_fdm);
     if (!orphans.isEmpty())
         return red(QString::number(orphans.size())
                    + QStringLiteral(" Adet Satır Folyoya İşlenemeyecek ; Urune Ait Gelir Grup Kodu "
@@ -593,7 +600,9 @@ bool Settlement::PostCashAndCardPayments(double cash, double card, QString *erro
         *error = QStringLiteral("Cash Hesabı Bulunmadı; İşlem İptal Edildi");
         return false;
     }
-    const QList<RevenueLines::Group> groups = RevenueLines::read(db, m_fdm, -1, error);
+    const QList<RevenueLines::Group> groups = m_products
+                                                  ? RevenueLines::groupsOf(*m_products, m_fdm, -1)
+                                                  : RevenueLines::read(db, m_fdm, -1, error);
     const double t = total();
     const bool refund = t < 0.0;
     const auto post = [&](double amount, const QString &desk, const QString &missing) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "RevenueLines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class RoomCharge;
 class TFDM;
@@ -88,4 +91,6 @@ private:
     TFDM &m_fdm;
     RoomCharge &m_room;
     QString m_prefilledRoom;
+    // The products of the check's lines, read once while a settlement runs.
+    std::optional<RevenueLines::Products> m_products;
 };

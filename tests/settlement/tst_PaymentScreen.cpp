@@ -7,16 +7,19 @@
 
 #include "CardReaderService.h"
 #include "DefaultLayouts.h"
+#include "MifareReader.h"
 #include "PaymentCardReader.h"
 #include "PrinterAssignments.h"
 
 #include "TFDM.h"
 #include "TFMain.h"
 #include "TFOdaNo.h"
+#include "TFSeriOku.h"
 #include "TFTSLogin.h"
 #include "WaiterSecret.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +189,7 @@ private slots:
     void printAfterClosing();
     void cardReadGoesToTheOpenScreen_data();
     void cardReadGoesToTheOpenScreen();
+    void mifareWindow();
 };
 
 namespace {
@@ -342,11 +346,18 @@ void tst_PaymentScreen::cardReadGoesToTheOpenScreen()
         QStringLiteral("Manyetik"), QStringLiteral("Baslangic Karakterleri"), QStringLiteral("1"));
     sdm.WriteSetting(
         QStringLiteral("Manyetik"), QStringLiteral("KartNo Karakter Sayisi"), QStringLiteral("3"));
+    sdm.WriteStationSetting(QStringLiteral("Kart Okuyucu"),
+                            QStringLiteral(" 1. Temizlenecek Karakter"),
+                            QStringLiteral(";;"));
+    sdm.WriteStationSetting(QStringLiteral("Kart Okuyucu"),
+                            QStringLiteral(" 2. Temizlenecek Karakter"),
+                            QStringLiteral("=?"));
     QFile out(device);
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
 
     TFMain window(sdm, nullptr);
     QString guest;
+    QString typedGuest;
     bool portOpen = false;
     QVERIFY(openPaymentScreen(st, window, [&](TFOdaNo &screen) {
         portOpen = screen.reader().port() && screen.reader().port()->isOpen();
@@ -357,10 +368,17 @@ void tst_PaymentScreen::cardReadGoesToTheOpenScreen()
         QTRY_VERIFY(!screen.LMisafir->text().isEmpty());
         guest = screen.LMisafir->text();
         QVERIFY(screen.EKartNo->text().isEmpty());
+        // A typed number loses the station's cleaning texts before its look-up.
+        screen.BtnPesinAl->click();
+        QVERIFY(screen.LMisafir->text() != guest);
+        screen.EKartNo->setText(QStringLiteral(";;101=?"));
+        QTest::keyClick(screen.EKartNo, Qt::Key_Return);
+        typedGuest = screen.LMisafir->text();
         QTest::mouseClick(screen.BtnVazgec, Qt::LeftButton);
     }));
     QVERIFY(portOpen);
     QCOMPARE(guest, QStringLiteral("AYLİN YILDIZ"));
+    QCOMPARE(typedGuest, QStringLiteral("AYLİN YILDIZ"));
     // The screen has closed: a card read now reaches nobody, and the check is as it was.
     QVERIFY(window.FDM->CheckLoaded());
     out.write("101");
@@ -371,6 +389,61 @@ void tst_PaymentScreen::cardReadGoesToTheOpenScreen()
                                          "FISCOUNTER=10000001"))
                  .toLongLong(),
              0);
+    out.close();
+    line.terminate();
+    line.waitForFinished(3000);
+}
+
+void tst_PaymentScreen::mifareWindow()
+{
+    const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+    if (socat.isEmpty())
+        QSKIP("socat is not installed");
+    TestStation st(TestStation::Backend::Sqlite);
+    QVERIFY(st.startQuiet());
+    TFSDM &sdm = *st.sdm;
+    const QString reader = st.dir.filePath(QStringLiteral("reader"));
+    const QString device = st.dir.filePath(QStringLiteral("device"));
+    QProcess line;
+    line.start(socat,
+               {QStringLiteral("pty,raw,echo=0,link=") + reader,
+                QStringLiteral("pty,raw,echo=0,link=") + device});
+    QVERIFY(line.waitForStarted());
+    QTRY_VERIFY(QFile::exists(reader) && QFile::exists(device));
+    sdm.WriteStationSetting(QStringLiteral("Seri Port"),
+                            QStringLiteral("COM8"),
+                            st.dir.filePath(QStringLiteral("no-such-port")));
+    sdm.WriteStationSetting(QStringLiteral("Seri Port"), QStringLiteral("COM9"), reader);
+
+    MifareReader mifare(sdm);
+    TFSeriOku window(sdm, mifare);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("FSeriOku"));
+    QCOMPARE(window.CbPort->count(), 16);
+    for (QWidget *w : {static_cast<QWidget *>(window.BtnConnect),
+                       static_cast<QWidget *>(window.BtnSwitch),
+                       static_cast<QWidget *>(window.CbPort)})
+        QVERIFY(w->height() >= 60);
+    // A port that cannot be opened leaves the button as it was.
+    window.CbPort->setCurrentText(QStringLiteral("COM8"));
+    QTest::mouseClick(window.BtnConnect, Qt::LeftButton);
+    QCOMPARE(window.BtnConnect->text(), QStringLiteral("Connect"));
+    QVERIFY(window.LStatus->text().contains(QStringLiteral("Çalıştırılamadı !")));
+
+    window.CbPort->setCurrentText(QStringLiteral("COM9"));
+    QTest::mouseClick(window.BtnConnect, Qt::LeftButton);
+    QCOMPARE(window.BtnConnect->text(), QStringLiteral("Disconnect"));
+    QFile out(device);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    out.write("AB1234567890Z\rcd");
+    QTRY_COMPARE(window.PnlKart->text(), QStringLiteral("********7890"));
+    QVERIFY(window.LStatus->text().startsWith(QStringLiteral("bytes: ")));
+    QTest::mouseDClick(window.PnlKart, Qt::LeftButton);
+    QVERIFY(window.PnlKart->text().isEmpty());
+    QTest::mouseClick(window.BtnConnect, Qt::LeftButton);
+    QCOMPARE(window.BtnConnect->text(), QStringLiteral("Connect"));
+    QVERIFY(!mifare.isConnected());
     out.close();
     line.terminate();
     line.waitForFinished(3000);
