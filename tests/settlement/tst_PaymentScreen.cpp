@@ -128,9 +128,11 @@ private slots:
 
         bool driven = false;
         QString guestShown;
+        QList<qint64> invoiced;
         QTimer::singleShot(0, [&] {
             auto *screen = qobject_cast<TFOdaNo *>(QApplication::activeModalWidget());
             QVERIFY(screen);
+            screen->settlement().printInvoice = [&](qint64 id) { invoiced << id; };
             // Amounts as the main screen shows them.
             QCOMPARE(screen->LNet->text(), QStringLiteral("85,50"));
             QCOMPARE(screen->EFolyo->text(), QStringLiteral("85,50"));
@@ -170,6 +172,8 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT FISNO FROM ADISYON WHERE FISCOUNTER=10000001"))
                      .toInt(),
                  1);
+        // The automatic invoice is for cash and card payments only.
+        QCOMPARE(invoiced, room ? QList<qint64>{} : QList<qint64>{10000001});
         if (room) {
             QCOMPARE(guestShown, QStringLiteral("AYLİN YILDIZ"));
             QCOMPARE(db->scalar(QStringLiteral("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO=1"))
