@@ -88,9 +88,17 @@ bool run(const char *label, const ConnectionParams &params)
     QElapsedTimer t;
     qint64 spent = 0;
     quint64 statements = 0;
+    // VELMORA_BENCH_TRACE=1 lists the statements of one settlement (the second: the first also
+    // stores the default settings).
+    const bool trace = qEnvironmentVariableIsSet("VELMORA_BENCH_TRACE");
     for (int c = 0; c < checks; ++c) {
         if (!fdm.OpenCheck(QString(), 10000001 + c))
             return false;
+        if (trace && c == 1)
+            sdm.DB.setWillExecute(
+                [](const QString &sql) { std::printf("  %s\n", qPrintable(sql.simplified())); });
+        else if (trace && c == 2)
+            sdm.DB.setWillExecute({});
         const quint64 before = sdm.DB.statementCount();
         t.restart();
         if (settlement.StartSettlement() != Settlement::Start::RoomScreen)

@@ -74,6 +74,7 @@ bool CardReaderService::Open(const ReaderPortSettings &settings)
     m_port.clear(QSerialPort::AllDirections);
     m_port.clearError();
     m_framer.clear();
+    m_haefele.clear();
     return true;
 }
 
@@ -82,6 +83,14 @@ void CardReaderService::Close()
     if (m_port.isOpen())
         m_port.close();
     m_framer.clear();
+    m_haefele.clear();
+}
+
+void CardReaderService::setFraming(Framing framing)
+{
+    m_framing = framing;
+    m_framer.clear();
+    m_haefele.clear();
 }
 
 void CardReaderService::PortReadyRead()
@@ -95,6 +104,14 @@ void CardReaderService::Feed(const QString &received)
     if (received.isEmpty())
         return;
     m_lastFrame = received;
+    if (m_framing == Framing::Haefele) {
+        const HaefeleFramer::Result r = m_haefele.feed(received);
+        if (!r.badMasked.isEmpty())
+            emit badMessage(r.badMasked);
+        else if (!r.card.isEmpty())
+            emit cardRead(r.card);
+        return;
+    }
     const QString card = m_framer.feed(received);
     if (!card.isEmpty())
         emit cardRead(card);

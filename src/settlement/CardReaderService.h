@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HaefeleFramer.h"
 #include "MagneticCardFramer.h"
 #include "ReaderPortSettings.h"
 
@@ -35,6 +36,12 @@ public:
     QString devicePath() const { return m_device; }
     QString errorText() const { return m_error; }
 
+    // How received characters become card numbers: the magnetic card rule, or the messages of
+    // the Haefele key-card reader.
+    enum class Framing { Magnetic, Haefele };
+    void setFraming(Framing framing);
+    Framing framing() const { return m_framing; }
+
     // Feeds received characters as if they came from the port (keyboard-wedge readers).
     void Feed(const QString &received);
     MagneticCardFramer &framer() { return m_framer; }
@@ -43,6 +50,8 @@ public:
 
 signals:
     void cardRead(const QString &cardNumber);
+    // A Haefele message failed its checksum and was dropped; the text is masked.
+    void badMessage(const QString &maskedMessage);
 
 private:
     void PortReadyRead();
@@ -50,6 +59,8 @@ private:
     TFSDM &m_sdm;
     QSerialPort m_port;
     MagneticCardFramer m_framer;
+    HaefeleFramer m_haefele;
+    Framing m_framing = Framing::Magnetic;
     QString m_device;
     QString m_error;
     QString m_lastFrame;

@@ -23,17 +23,9 @@ bool sameAmount(double a, double b, int decimals)
     return std::abs(a - b) < 0.5 * std::pow(10.0, -decimals);
 }
 
-namespace {
-struct Product
+Products readProducts(TVelmoraDB &db, const TFDM &fdm, QString *error)
 {
-    QString group; // empty: no known revenue group
-    bool allowance = false;
-    QString name;
-};
-
-QHash<qint64, Product> productsOf(TVelmoraDB &db, const TFDM &fdm, QString *error)
-{
-    QHash<qint64, Product> products;
+    Products products;
     QStringList marks;
     QVariantList ids;
     for (int row = 0; row < fdm.LineCount(); ++row) {
@@ -57,11 +49,14 @@ QHash<qint64, Product> productsOf(TVelmoraDB &db, const TFDM &fdm, QString *erro
             Product{q.value(1).toString(), q.value(2).toInt() == 1, q.value(3).toString()});
     return products;
 }
-} // namespace
 
 QList<Group> read(TVelmoraDB &db, const TFDM &fdm, int allowance, QString *error)
 {
-    const QHash<qint64, Product> products = productsOf(db, fdm, error);
+    return groupsOf(readProducts(db, fdm, error), fdm, allowance);
+}
+
+QList<Group> groupsOf(const Products &products, const TFDM &fdm, int allowance)
+{
     QMap<QString, Group> byCode;
     for (int row = 0; row < fdm.LineCount(); ++row) {
         const Product p = products.value(fdm.Line(row, QStringLiteral("STOKID")).toLongLong());
@@ -110,7 +105,11 @@ QList<Line> spread(const QList<Group> &groups, double amount, double total, int 
 
 QStringList productsWithoutGroup(TVelmoraDB &db, const TFDM &fdm, QString *error)
 {
-    const QHash<qint64, Product> products = productsOf(db, fdm, error);
+    return productsWithoutGroup(readProducts(db, fdm, error), fdm);
+}
+
+QStringList productsWithoutGroup(const Products &products, const TFDM &fdm)
+{
     QStringList names;
     for (int row = 0; row < fdm.LineCount(); ++row) {
         const qint64 id = fdm.Line(row, QStringLiteral("STOKID")).toLongLong();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -30,10 +31,24 @@ struct Line
     bool refund = false;
 };
 
+// What the revenue lines need of a product: its known revenue group (empty: none), whether it
+// is an allowance product (STOK.ODENMEZ = 1), and its name.
+struct Product
+{
+    QString group;
+    bool allowance = false;
+    QString name;
+};
+using Products = QHash<qint64, Product>;
+// The products of the open check's lines, in one query.
+Products readProducts(TVelmoraDB &db, const TFDM &fdm, QString *error);
+
 // The groups of the open check's lines as they stand in memory (the guest's prices and
 // discounts included); allowance selects the lines of STOK.ODENMEZ = 1 (1),
 // the others (0), or all (-1). Empty discount rates count as 0.
 QList<Group> read(TVelmoraDB &db, const TFDM &fdm, int allowance, QString *error);
+// The same from products already read for the check.
+QList<Group> groupsOf(const Products &products, const TFDM &fdm, int allowance);
 
 // The share amount spread over the groups in proportion to their net; the discount is the
 // same fraction (amount / total) of each group's line discounts.
@@ -41,6 +56,7 @@ QList<Line> spread(const QList<Group> &groups, double amount, double total, int 
 
 // Names of the products on the check that have an amount but no known revenue group.
 QStringList productsWithoutGroup(TVelmoraDB &db, const TFDM &fdm, QString *error);
+QStringList productsWithoutGroup(const Products &products, const TFDM &fdm);
 
 // The columns every folio row of one settlement shares.
 struct Posting

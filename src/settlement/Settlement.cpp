@@ -263,9 +263,16 @@ Settlement::Result Settlement::SettleCheck()
                    "Ayni Adisyon No Daha Önce Kullanılmış ; Lütfen Kontrol Ediniz...")),
                Result::Refused;
 
-    // Every line must reach a revenue group, or its share would vanish from the folio.
+    // Every line must reach a revenue group, or its share would vanish from the folio. The
+    // products are read once for the whole settlement.
     QString error;
-    const QStringList orphans = RevenueLines::productsWithoutGroup(m_sdm.DB, m_fdm, &error);
+    m_products = RevenueLines::readProducts(m_sdm.DB, m_fdm, &error);
+    const struct Forget
+    {
+        std::optional<RevenueLines::Products> &products;
+        ~Forget() { products.reset(); }
+    } forgetProducts{m_products};
+    const QStringList orphans = RevenueLines::productsWithoutGroup(*m_products, m_fdm);
     if (!orphans.isEmpty())
         return red(QString::number(orphans.size())
                    + QStringLiteral(" Adet Satır Folyoya İşlenemeyecek ; Urune Ait Gelir Grup Kodu "
@@ -395,14 +402,38 @@ Settlement::Result Settlement::SettleCheck()
                                 .toDouble());
         }
     }
-    const PrintResult printed = CloseAndPrintCheck();
+    // The check is closed whatever the printer does: a failed print is told, never undone.
+    QString printError;
+    const PrintResult printed = CloseAndPrintCheck(&printError);
     if (printed == PrintResult::Failed)
-        m_fdm.PosMessage(QStringLiteral("Adisyon Kapatıldı ancak Yazdırılamadı. Kapanmış "
-                                        "Adisyonlardan Yeniden Yazdırabilirsiniz."),
+        m_fdm.PosMessage(m_sdm.Translate(QStringLiteral("Adisyon Kapatıldı ancak Yazdırılamadı. "
+                                                        "Kapanmış Adisyonlardan Yeniden "
+                                                        "Yazdırabilirsiniz."))
+                             + (printError.isEmpty() ? QString() : u'\n' + printError),
                          false,
                          20,
                          QStringLiteral("maroon"));
+    AutomaticInvoice(id);
     return Result::Settled;
+}
+
+bool Settlement::AutomaticInvoiceApplies()
+{
+    const double cash = ShareAmount(Share::Cash);
+    const double card = ShareAmount(Share::Card);
+    return m_fdm.tposMode
+           && setting(QStringLiteral("Fatura"),
+                      QStringLiteral("Peşin Ödemede Otomatik Fatura"),
+                      QStringLiteral("1"))
+                  == QLatin1String("1")
+           && (cash != 0.0 || card != 0.0) && round(cash + card) != 0.0;
+}
+
+void Settlement::AutomaticInvoice(qint64 closedCheckId)
+{
+    if (!printInvoice || !AutomaticInvoiceApplies())
+        return;
+    printInvoice(closedCheckId);
 }
 
 void Settlement::readSettingsFirst()
@@ -569,7 +600,9 @@ bool Settlement::PostCashAndCardPayments(double cash, double card, QString *erro
         *error = QStringLiteral("Cash Hesabı Bulunmadı; İşlem İptal Edildi");
         return false;
     }
-    const QList<RevenueLines::Group> groups = RevenueLines::read(db, m_fdm, -1, error);
+    const QList<RevenueLines::Group> groups = m_products
+                                                  ? RevenueLines::groupsOf(*m_products, m_fdm, -1)
+                                                  : RevenueLines::read(db, m_fdm, -1, error);
     const double t = total();
     const bool refund = t < 0.0;
     const auto post = [&](double amount, const QString &desk, const QString &missing) {
@@ -597,7 +630,7 @@ bool Settlement::PostCashAndCardPayments(double cash, double card, QString *erro
     return true;
 }
 
-Settlement::PrintResult Settlement::CloseAndPrintCheck()
+Settlement::PrintResult Settlement::CloseAndPrintCheck(QString *printError)
 {
     if (!m_fdm.Header(QStringLiteral("MASANO")).toString().startsWith(u'Z')
         && !m_fdm.StampCheckClosed())
@@ -610,6 +643,8 @@ Settlement::PrintResult Settlement::CloseAndPrintCheck()
         return PrintResult::NotAvailable;
     QString error;
     const PrintResult r = printCheck(&error);
+    if (printError)
+        *printError = error;
     if (r == PrintResult::Printed)
         m_sdm.DB.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ=1 WHERE FISCOUNTER=?"),
                       {m_fdm.CheckId()});

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "RevenueLines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class RoomCharge;
 class TFDM;
@@ -50,15 +53,24 @@ public:
     Result SettleCheck();
     // Cash and card takings on the cash stay (inside the settlement's transaction).
     bool PostCashAndCardPayments(double cash, double card, QString *error);
-    // Stamps (when still open), computes the credit figures, prints through the hook.
-    PrintResult CloseAndPrintCheck();
+    // Stamps (when still open), computes the credit figures, prints through the hook. Runs
+    // after the commit: a print is never part of the settlement's transaction.
+    PrintResult CloseAndPrintCheck(QString *printError = nullptr);
 
     // The card department chosen for this settlement ("Kredi Kartını Seçiniz").
     QString cardKind;
     // Asks the cashier for a card department; empty when none was chosen.
     std::function<QString()> chooseCardKind;
-    // Prints the closed check; unset while check printing is not part of the program.
-    std::function<PrintResult(QString *error)> printCheck;
+    // Prints the loaded check; a failure's text names the printer. Unset: nothing is printed.
+    using CheckPrintHook = std::function<PrintResult(QString *error)>;
+    CheckPrintHook printCheck;
+    // Prints the invoice of a closed check (the automatic invoice of a cash or card payment).
+    std::function<void(qint64 closedCheckId)> printInvoice;
+    // Runs after the settlement's commit and the check print, with the closed check's id:
+    // hands the check to printInvoice when the automatic invoice applies.
+    void AutomaticInvoice(qint64 closedCheckId);
+    // "Fatura" / "Peşin Ödemede Otomatik Fatura", touch mode, and a cash or card share.
+    bool AutomaticInvoiceApplies();
     // Runs between the stamp and the postings (tests make a settlement fail there).
     std::function<bool(QString *error)> afterStamp;
 
@@ -79,4 +91,6 @@ private:
     TFDM &m_fdm;
     RoomCharge &m_room;
     QString m_prefilledRoom;
+    // The products of the check's lines, read once while a settlement runs.
+    std::optional<RevenueLines::Products> m_products;
 };

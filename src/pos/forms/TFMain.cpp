@@ -1337,7 +1337,26 @@ void TFMain::RMasaEmptyClick()
 
 void TFMain::BtnOdemeAlClick()
 {
-    TFOdaNo::RunSettlement(m_sdm, *FDM, this);
+    const TFOdaNo::CheckPrint print = [this](bool atPayment, QString *error) {
+        const CheckPrinter::Outcome o = printCheckAndWait(atPayment);
+        switch (o.kind) {
+        case CheckPrinter::Outcome::Kind::Printed:
+            return Settlement::PrintResult::Printed;
+        case CheckPrinter::Outcome::Kind::NotPrinted:
+            return Settlement::PrintResult::NotAvailable;
+        case CheckPrinter::Outcome::Kind::Failed:
+        case CheckPrinter::Outcome::Kind::NoCheck:
+            break;
+        }
+        *error = o.status;
+        return Settlement::PrintResult::Failed;
+    };
+    // The automatic invoice of a cash or card payment: printed once the close was committed.
+    const TFOdaNo::AfterClose invoice = [this](qint64 closedCheckId) {
+        if (!m_invoicePrinting)
+            PrintInvoice(closedCheckId);
+    };
+    TFOdaNo::RunSettlement(m_sdm, *FDM, this, print, invoice);
     checkChanged();
     ShowWorkPage();
 }

@@ -263,6 +263,9 @@ private:
     // Invoices and reprints (TFMainInvoice.cpp).
     void wireInvoicePrinting(QMenu *menu);
     TextOutput &newTextOutput(std::unique_ptr<TextOutput> &slot);
+    // The payment screen's prints: prints the loaded check and waits for the printer's answer
+    // (user input held meanwhile). An interim print marks the table as printed.
+    CheckPrinter::Outcome printCheckAndWait(bool atPayment);
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;

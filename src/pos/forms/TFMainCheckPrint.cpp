@@ -14,6 +14,7 @@
 #include "TextOutput.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -115,6 +116,30 @@ QString TFMain::askAfterFailedPrint(const QString &caption, const QString &print
     const int at
         = m_sdm.ui.pickFromList(m_sdm.Translate(QStringLiteral("Yazıcı Seçiniz")), printers, 0);
     return at >= 0 && at < printers.size() ? printers.at(at) : QString();
+}
+
+CheckPrinter::Outcome TFMain::printCheckAndWait(bool atPayment)
+{
+    CheckPrinter::Outcome outcome;
+    if (!FDM->CheckLoaded() || m_checkPrinting)
+        return outcome;
+    const QString table = FDM->Header(QStringLiteral("MASANO")).toString();
+    const QString department = FDM->Header(QStringLiteral("DEPKODU")).toString();
+    m_checkPrinting = true;
+    QEventLoop wait;
+    bool finished = false;
+    newCheckPrinter().PrintCheck(atPayment, [&](const CheckPrinter::Outcome &o) {
+        outcome = o;
+        finished = true;
+        wait.quit();
+    });
+    if (!finished)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    m_checkPrinting = false;
+    m_sdm.ShowStatus(outcome.status);
+    if (!atPayment && outcome.kind == CheckPrinter::Outcome::Kind::Printed)
+        m_checkPrinter->MarkTablePrinted(department, table);
+    return outcome;
 }
 
 void TFMain::addCheckDesignMenu(QMenu *menu)

@@ -1,10 +1,13 @@
 #include "TFOdaNo.h"
 
+#include "MifareReader.h"
+#include "PaymentCardReader.h"
 #include "RoomCharge.h"
 #include "Settlement.h"
 #include "TFDM.h"
 #include "TFKKSec.h"
 #include "TFSDM.h"
+#include "TFSeriOku.h"
 #include "TFodaSor2.h"
 
 #include <QApplication>
@@ -55,6 +58,19 @@ TFOdaNo::TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     guest->addLayout(steps, 2, 2);
     guest->addWidget(BtnOdaBul, 3, 0, 1, 3);
     guest->addWidget(BtnAra, 4, 0, 1, 3);
+    BtnKartOku = button(QStringLiteral("BtnKartOku"), QStringLiteral("Kart Oku"));
+    guest->addWidget(BtnKartOku, 5, 0, 1, 3);
+    POkuyucu = new QWidget(guestBox);
+    POkuyucu->setObjectName(QStringLiteral("POkuyucu"));
+    auto *readerRow = new QHBoxLayout(POkuyucu);
+    readerRow->setContentsMargins(0, 0, 0, 0);
+    LOkuyucu = new QLabel(POkuyucu);
+    LOkuyucu->setObjectName(QStringLiteral("LOkuyucu"));
+    BtnSeriOku = button(QStringLiteral("BtnSeriOku"), QStringLiteral("Okuyucu"));
+    BtnSeriOku->setParent(POkuyucu);
+    readerRow->addWidget(LOkuyucu, 1);
+    readerRow->addWidget(BtnSeriOku);
+    guest->addWidget(POkuyucu, 6, 0, 1, 3);
     LMisafir = new QLabel(guestBox);
     LMisafir->setObjectName(QStringLiteral("LMisafir"));
     QFont big = LMisafir->font();
@@ -65,9 +81,9 @@ TFOdaNo::TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     LDetay->setObjectName(QStringLiteral("LDetay"));
     LDetay->setWordWrap(true);
     LDetay->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    guest->addWidget(LMisafir, 5, 0, 1, 3);
-    guest->addWidget(LDetay, 6, 0, 1, 3);
-    guest->setRowStretch(6, 1);
+    guest->addWidget(LMisafir, 7, 0, 1, 3);
+    guest->addWidget(LDetay, 8, 0, 1, 3);
+    guest->setRowStretch(8, 1);
     main->addWidget(guestBox, 3);
 
     // The totals and the split.
@@ -174,8 +190,8 @@ TFOdaNo::TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     BtnPesinAl = button(QStringLiteral("BtnPesinAl"), QStringLiteral("Peşin Al"));
     BtnIndirim = button(QStringLiteral("BtnIndirim"), QStringLiteral("İndirim Seç/Sil"));
     BtnVazgec = button(QStringLiteral("BtnVazgec"), QStringLiteral("&Vazgeç"));
-    // The interim print and the manual discounts come with the check print and the discount
-    // screens; until then their buttons stay disabled.
+    // The interim print needs the check print the main screen installs; the manual discounts
+    // come with the discount screens. Until then their buttons stay disabled.
     BtnAraCikti->setEnabled(false);
     BtnIndirim->setEnabled(false);
     for (QPushButton *b :
@@ -259,9 +275,27 @@ TFOdaNo::TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent)
         search.exec();
     });
     connect(BtnVazgec, &QPushButton::clicked, this, &TFOdaNo::BtnVazgecClick);
+    connect(BtnAraCikti, &QPushButton::clicked, this, &TFOdaNo::BtnAraCiktiClick);
 
     m_settlement->chooseCardKind = [this] { return TFKKSec::Choose(m_sdm, this); };
     m_settlement->OpenPaymentScreen();
+
+    // The card readers: open while this screen is, reads go to this screen only.
+    m_reader = new PaymentCardReader(sdm, this);
+    const PaymentCardReader::Setup reader = m_reader->SetUpCardReader(true);
+    BtnKartOku->setVisible(reader.readButton);
+    // Reading an RfID card has no action yet: the button is shown, not pressed.
+    BtnKartOku->setEnabled(false);
+    POkuyucu->setVisible(reader.panel);
+    LOkuyucu->setText(reader.portLabel);
+    BtnSeriOku->setVisible(m_reader->mifare() != nullptr);
+    connect(m_reader, &PaymentCardReader::cardRead, this, &TFOdaNo::CardRead);
+    connect(BtnSeriOku, &QPushButton::clicked, this, [this] {
+        if (!m_reader->mifare())
+            return;
+        TFSeriOku window(m_sdm, *m_reader->mifare(), this);
+        window.exec();
+    });
     EOdaNo->setText(m_settlement->prefilledRoom());
     afterLookup(!m_fdm.Header(QStringLiteral("MUSTERIKODU")).toString().isEmpty());
     EOdaNo->setFocus();
@@ -301,14 +335,15 @@ QLineEdit *TFOdaNo::field(const QString &name)
 
 double TFOdaNo::number(const QString &text) const
 {
-    QString t = text.trimmed();
-    t.replace(u',', u'.');
-    return t.toDouble();
+    // "," and "." both read as the decimal mark, as on the main screen.
+    return m_sdm.regional.parseNumber(text.trimmed());
 }
 
 QString TFOdaNo::money(double value) const
 {
-    return QString::number(value, 'f', m_sdm.standardDecimals);
+    // Without thousands groups: the fields are typed into, and "1.234" alone would read back
+    // as a decimal.
+    return m_sdm.regional.formatNumber(value, m_sdm.standardDecimals, false);
 }
 
 void TFOdaNo::keypad(const QString &key)
@@ -453,6 +488,54 @@ void TFOdaNo::BtnYazdirKapatClick()
     accept();
 }
 
+void TFOdaNo::setCheckPrint(const CheckPrint &print)
+{
+    m_print = print;
+    BtnAraCikti->setEnabled(bool(print));
+    m_settlement->printCheck
+        = print ? Settlement::CheckPrintHook([print](QString *error) { return print(true, error); })
+                : Settlement::CheckPrintHook();
+}
+
+void TFOdaNo::BtnAraCiktiClick()
+{
+    if (!m_print)
+        return;
+    // The print saves the check: the guest's prices of a look-up on this screen are only
+    // settled with the check, so the interim print carries the check's own prices.
+    m_room->Forget();
+    BtnAraCikti->setEnabled(false);
+    QString error;
+    const Settlement::PrintResult r = m_print(false, &error);
+    BtnAraCikti->setEnabled(true);
+    if (r == Settlement::PrintResult::Failed) {
+        m_fdm.PosMessage(error, false, 20, QStringLiteral("red"));
+        refresh();
+        return;
+    }
+    // Printed: the screen and the check close; the check stays open for its payment.
+    m_interimPrinted = true;
+    reject();
+}
+
+void TFOdaNo::CardRead(const QString &cardNumber)
+{
+    if (!isVisible() || cardNumber == EKartNo->text())
+        return;
+    EOdaNo->clear();
+    EKartNo->setText(cardNumber);
+    const bool found = m_room->FindGuest(QString(), cardNumber);
+    // The number stays on screen only while it is looked up.
+    EKartNo->clear();
+    afterLookup(found);
+}
+
+void TFOdaNo::done(int result)
+{
+    m_reader->Release();
+    QDialog::done(result);
+}
+
 void TFOdaNo::BtnVazgecClick()
 {
     // The check goes back to what it was before the screen opened.
@@ -472,10 +555,13 @@ void TFOdaNo::ShowCloseButton(TFSDM &sdm, QPushButton *button, bool checkLoaded)
                              : sdm.Translate(QStringLiteral("Kart ile Ödeme Ekranı Henüz Yok")));
 }
 
-bool TFOdaNo::RunSettlement(TFSDM &sdm, TFDM &fdm, QWidget *parent)
+bool TFOdaNo::RunSettlement(
+    TFSDM &sdm, TFDM &fdm, QWidget *parent, const CheckPrint &print, const AfterClose &invoice)
 {
     RoomCharge room(sdm, fdm);
     Settlement settlement(sdm, fdm, room);
+    if (print)
+        settlement.printCheck = [print](QString *error) { return print(false, error); };
     switch (settlement.StartSettlement()) {
     case Settlement::Start::Nothing:
     case Settlement::Start::Refused:
@@ -490,7 +576,13 @@ bool TFOdaNo::RunSettlement(TFSDM &sdm, TFDM &fdm, QWidget *parent)
         break;
     }
     TFOdaNo screen(sdm, fdm, parent);
+    screen.setCheckPrint(print);
+    screen.settlement().printInvoice = invoice;
     screen.exec();
+    if (screen.interimPrinted()) {
+        fdm.UnloadCheck();
+        return false;
+    }
     if (!screen.settled()) {
         // A cancelled screen leaves the check as it is in the database.
         const qint64 id = fdm.CheckId();

@@ -4,8 +4,11 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
+class MifareReader;
+class PaymentCardReader;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,15 +27,30 @@ public:
     TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent = nullptr);
     ~TFOdaNo() override;
 
+    // Prints the loaded check: at payment (after the settlement's commit) or as an interim
+    // print ("&Ara Çıktı"); a failure's text names the printer.
+    using CheckPrint = std::function<Settlement::PrintResult(bool atPayment, QString *error)>;
+    // Runs after a settlement has committed, with the closed check's id.
+    using AfterClose = std::function<void(qint64 closedCheckId)>;
+
     // The close button of the main screen: the settlement's start, then this screen in hotel
     // mode. True when the check was settled.
-    static bool RunSettlement(TFSDM &sdm, TFDM &fdm, QWidget *parent);
+    static bool RunSettlement(TFSDM &sdm,
+                              TFDM &fdm,
+                              QWidget *parent,
+                              const CheckPrint &print = {},
+                              const AfterClose &invoice = {});
     // The main screen's close button: usable with an open check in hotel mode.
     static void ShowCloseButton(TFSDM &sdm, QPushButton *button, bool checkLoaded);
 
     Settlement &settlement() { return *m_settlement; }
+    PaymentCardReader &reader() { return *m_reader; }
+    // Installs the check print (enables "&Ara Çıktı" and the print after closing).
+    void setCheckPrint(const CheckPrint &print);
     RoomCharge &roomCharge() { return *m_room; }
     bool settled() const { return m_settled; }
+    // "&Ara Çıktı" printed the check and closed the screen.
+    bool interimPrinted() const { return m_interimPrinted; }
 
     // Guest fields and panel.
     QLineEdit *EOdaNo = nullptr;
@@ -42,6 +60,12 @@ public:
     QPushButton *BtnKisiDown = nullptr;
     QPushButton *BtnOdaBul = nullptr;
     QPushButton *BtnAra = nullptr;
+    // The card reader: "Kart Oku" (RfID), the reader panel with its port label, and the
+    // Mifare reader window.
+    QPushButton *BtnKartOku = nullptr;
+    QWidget *POkuyucu = nullptr;
+    QLabel *LOkuyucu = nullptr;
+    QPushButton *BtnSeriOku = nullptr;
     QLabel *LMisafir = nullptr;
     QLabel *LDetay = nullptr;
     // Totals and split.
@@ -75,6 +99,12 @@ public:
     void BtnYazdirKapatClick();
     void BtnPesinAlClick();
     void BtnVazgecClick();
+    void BtnAraCiktiClick();
+    // A card number from the reader: into the card field, then the guest look-up.
+    void CardRead(const QString &cardNumber);
+
+    // Closing the screen releases its card readers first.
+    void done(int result) override;
 
 signals:
     void loginRequested();
@@ -97,6 +127,9 @@ private:
     TFDM &m_fdm;
     std::unique_ptr<RoomCharge> m_room;
     std::unique_ptr<Settlement> m_settlement;
+    PaymentCardReader *m_reader = nullptr;
+    CheckPrint m_print;
     QLineEdit *m_lastField = nullptr;
     bool m_settled = false;
+    bool m_interimPrinted = false;
 };
