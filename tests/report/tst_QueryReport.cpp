@@ -318,9 +318,9 @@ private slots:
               << QStringList{"K04"};
         });
         addRows("Veya stays inside the report's filter", [&](QTestData &d) {
-            d << L{row("KODU", "=", "K01"), row("KODU", "=", "K03", "", true)} << ""
+            d << L{row("KODU", "=", "K03"), row("KODU", "=", "K01", "", true)} << ""
               << ""
-              << "" << selectPart + "(KODU = 'K01' OR KODU = 'K03') AND (DURUM=1)" + order
+              << "" << selectPart + "(KODU = 'K03' OR KODU = 'K01') AND (DURUM=1)" + order
               << QStringList{"K01"};
         });
         addRows("locked branch row", [&](QTestData &d) {
@@ -375,10 +375,11 @@ private slots:
         QueryBuilder builder(sdm->DB.dialect(), QDate(2026, 12, 2));
         const QueryBuild build = builder.Build(file, {rows, extra, sort, group, {}});
         QVERIFY2(build.ok, qPrintable(build.error));
-        QCOMPARE(build.sql, onDatabase(sdm->DB.dialect(), sql));
+        // The rows first: what the statement means, then how it is written.
         QueryRunResult run = RunReadOnlyQuery(sdm->DB, build.sql, 30);
         QVERIFY2(run.ok, qPrintable(run.error));
         QCOMPARE(::codes(*run.data), codes);
+        QCOMPARE(build.sql, onDatabase(sdm->DB.dialect(), sql));
         if (!group.isEmpty())
             QCOMPARE(build.layout.last(),
                      QStringLiteral("{[KODU][ADI       ][TARIH:D   ][~2TUTAR:N][>ADET][^MIKTAR]}"));
