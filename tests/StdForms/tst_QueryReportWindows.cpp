@@ -10,6 +10,7 @@
 #include "QueryReportService.h"
 #include "QueryReportWindows.h"
 #include "SchemaCatalog.h"
+#include "Screenshot.h"
 #include "StandardForms.h"
 #include "StdFormsFixture.h"
 #include "TFFilitre.h"
@@ -75,6 +76,9 @@ private slots:
         QCOMPARE(form.LblBaslik->text(), QStringLiteral("ÜRÜN FİYAT LİSTESİ"));
         QCOMPARE(form.TableCB[0]->count(), 5); // empty, KODU, ADI, TURU, SFIYAT1
         QVERIFY(form.BtnRaporla->minimumHeight() >= 60);
+        QVERIFY(form.EDeger[6]->minimumHeight() >= 60);
+        form.show();
+        Screenshot(form, QStringLiteral("FFilitre"));
         QStringList shown;
         form.showText = [&](const QString &, const QStringList &lines) { shown = lines; };
 
@@ -205,6 +209,9 @@ private slots:
         QCOMPARE(chart.Shown().points.size(), 2);
         QCOMPARE(chart.Shown().points[0].value, 19.75);
         const QImage image = chart.Render(QSize(640, 480));
+        if (qEnvironmentVariableIsSet("VELMORA_SCREENSHOTS"))
+            image.save(qEnvironmentVariable("VELMORA_SCREENSHOTS")
+                       + QStringLiteral("/FGrafik.png"));
         int coloured = 0;
         for (int y = 0; y < image.height(); y += 4)
             for (int x = 0; x < image.width(); x += 4)

@@ -1,6 +1,7 @@
 #include "TFFilitre.h"
 
 #include "ExcelOutput.h"
+#include "FormOpener.h"
 #include "QtOutputWindows.h"
 #include "ReportRunner.h"
 #include "ReportServices.h"
@@ -120,6 +121,7 @@ void TFFilitre::build()
         KosulCB[i] = new QComboBox(filterPage);
         KosulCB[i]->setObjectName(QStringLiteral("KosulCB") + n);
         KosulCB[i]->addItems(ops);
+        KosulCB[i]->setMinimumWidth(110);
         EDeger[i] = new QLineEdit(filterPage);
         EDeger[i]->setObjectName(QStringLiteral("EDeger") + n);
         EDegers[i] = new QLineEdit(filterPage);
@@ -164,17 +166,19 @@ void TFFilitre::build()
     EEkKosul->setPlaceholderText(
         m_sdm.Translate(QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21")));
     MakeTouchTargets({CBSirala, CBGrupla, ESatirSayisi, EEkKosul});
-    options->addWidget(
-        new QLabel(m_sdm.Translate(QStringLiteral("Göre &Sırala")), filterPage), 0, 0);
+    // Labels with a buddy: "&S" of "Göre &Sırala" moves to the sort choice.
+    const auto label = [this, filterPage](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(m_sdm.Translate(text), filterPage);
+        l->setBuddy(buddy);
+        return l;
+    };
+    options->addWidget(label(QStringLiteral("Göre &Sırala"), CBSirala), 0, 0);
     options->addWidget(CBSirala, 0, 1);
-    options->addWidget(
-        new QLabel(m_sdm.Translate(QStringLiteral("Göre Grupla")), filterPage), 0, 2);
+    options->addWidget(label(QStringLiteral("Göre Grupla"), CBGrupla), 0, 2);
     options->addWidget(CBGrupla, 0, 3);
-    options->addWidget(
-        new QLabel(m_sdm.Translate(QStringLiteral("Sayfadaki Satır Sayısı")), filterPage), 0, 4);
+    options->addWidget(label(QStringLiteral("Sayfadaki Satır Sayısı"), ESatirSayisi), 0, 4);
     options->addWidget(ESatirSayisi, 0, 5);
-    options->addWidget(
-        new QLabel(m_sdm.Translate(QStringLiteral("Ek Koşullar")), filterPage), 1, 0);
+    options->addWidget(label(QStringLiteral("Ek Koşullar"), EEkKosul), 1, 0);
     options->addWidget(EEkKosul, 1, 1, 1, 5);
     grid->addLayout(options, rows * 2, 0, 1, 6);
 
@@ -220,19 +224,22 @@ void TFFilitre::build()
     BtnMenuyeEkle->setObjectName(QStringLiteral("BtnMenuyeEkle"));
     BtnDizayn = new QPushButton(m_sdm.Translate(QStringLiteral("&Dizayn")), this);
     BtnDizayn->setObjectName(QStringLiteral("BtnDizayn"));
+    BtnYetkiler = new QPushButton(m_sdm.Translate(QStringLiteral("Yetkiler")), this);
+    BtnYetkiler->setObjectName(QStringLiteral("BtnYetkiler"));
     BtnKapat = new QPushButton(m_sdm.Translate(QStringLiteral("&Kapat")), this);
     BtnKapat->setObjectName(QStringLiteral("BtnKapat"));
-    for (QPushButton *b : {BtnRaporla, BtnMenuyeEkle, BtnDizayn, BtnKapat}) {
+    for (QPushButton *b : {BtnRaporla, BtnMenuyeEkle, BtnDizayn, BtnYetkiler, BtnKapat}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     BtnRaporla->setDefault(true);
-    MakeTouchTargets({BtnRaporla, BtnMenuyeEkle, BtnDizayn, BtnKapat});
+    MakeTouchTargets({BtnRaporla, BtnMenuyeEkle, BtnDizayn, BtnYetkiler, BtnKapat});
     outer->addLayout(buttons);
 
     connect(BtnRaporla, &QPushButton::clicked, this, &TFFilitre::BtnRaporlaClick);
     connect(BtnMenuyeEkle, &QPushButton::clicked, this, &TFFilitre::BtnMenuyeEkleClick);
     connect(BtnDizayn, &QPushButton::clicked, this, &TFFilitre::BtnDizaynClick);
+    connect(BtnYetkiler, &QPushButton::clicked, this, &TFFilitre::BtnYetkilerClick);
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(Pages, &QTabWidget::currentChanged, this, [this](int page) {
         BtnRaporla->setText(
@@ -440,6 +447,15 @@ void TFFilitre::BtnDizaynClick()
         return;
     ReportWindows::OpenDesigner(
         m_sdm, Report::ReportLayoutFileName(m_session.File().fileName), this);
+}
+
+void TFFilitre::BtnYetkilerClick()
+{
+    // Who may run this report: the rights editor on the report's file name.
+    if (!m_loaded || !m_sdm.AskSystemPassword())
+        return;
+    if (auto *opener = dynamic_cast<FormOpener *>(m_sdm.forms))
+        opener->ShowFormModal(QStringLiteral("TFYetkiT"), 0, m_session.File().fileName, this);
 }
 
 void TFFilitre::saveDesign()

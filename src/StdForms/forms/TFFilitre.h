@@ -52,6 +52,7 @@ public:
     QPushButton *BtnRaporla = nullptr;
     QPushButton *BtnMenuyeEkle = nullptr;
     QPushButton *BtnDizayn = nullptr;
+    QPushButton *BtnYetkiler = nullptr;
     QPushButton *BtnKapat = nullptr;
     QTabWidget *Pages = nullptr;
     QPlainTextEdit *MemoTasarim = nullptr;
@@ -64,6 +65,7 @@ public:
     void BtnRaporlaClick();
     void BtnMenuyeEkleClick();
     void BtnDizaynClick();
+    void BtnYetkilerClick();
 
     // The outputs; the program shows windows, tests replace them.
     std::function<void(const QString &title, const QStringList &lines)> showText;

@@ -4,6 +4,7 @@
 #include "SqlDialect.h"
 
 #include <QHash>
+#include <QLocale>
 
 namespace ChartData {
 
@@ -41,7 +42,7 @@ Series Build(OutputDataSet &data, const QString &xField, const QString &yField, 
         const QVariant xv = data.value(x);
         if (out.dateAxis) {
             p.date = SqlDialect::toDate(xv);
-            p.label = p.date.toString(QStringLiteral("dd MMM"));
+            p.label = QLocale(QLocale::Turkish).toString(p.date, QStringLiteral("dd MMM"));
         } else {
             p.label = xv.toString();
         }
