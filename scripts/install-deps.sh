@@ -10,6 +10,8 @@ packages=(
     postgresql postgresql-client
     fonts-dejavu-core poppler-utils
     sqlite3
+    libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
+    libreoffice-calc-nogui
 )
 missing=()
 for p in "${packages[@]}"; do

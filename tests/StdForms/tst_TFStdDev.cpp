@@ -537,9 +537,9 @@ private slots:
                  0);
         QCOMPARE(st.ui.messageTexts(),
                  QStringList{QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız")});
-        // Printing, export, reports and design wait for their own windows.
+        // Printing, reports and design wait for their own windows; the Excel export is there.
         QVERIFY(!form.AYazdir->isEnabled());
-        QVERIFY(!form.AExceleGonder->isEnabled());
+        QVERIFY(form.AExceleGonder->isEnabled());
         QVERIFY(!form.AFormDizayn->isEnabled());
     }
 

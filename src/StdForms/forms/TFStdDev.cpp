@@ -171,12 +171,9 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     // windows; their actions wait here switched off.
     for (QAction *a : {AYazdir,
                        AListele,
-                       AExceleGonder,
                        AHTMLGonder,
                        AXMLGonder,
                        ATextGonder,
-                       AElExcel,
-                       ADexcel,
                        ARaporlama,
                        AZorunlu,
                        AFormDizayn,
@@ -352,6 +349,9 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     connect(AShowSQL, &QAction::triggered, this, &TFStdDev::AShowSQLExecute);
     connect(AKayitGecmisi, &QAction::triggered, this, &TFStdDev::AKayitGecmisiExecute);
     connect(AYetkiler, &QAction::triggered, this, &TFStdDev::AYetkilerExecute);
+    connect(AExceleGonder, &QAction::triggered, this, &TFStdDev::AExceleGonderExecute);
+    connect(AElExcel, &QAction::triggered, this, &TFStdDev::AExceleGonderExecute);
+    connect(ADexcel, &QAction::triggered, this, &TFStdDev::ADexcelExecute);
     connect(BtnFilterAdd, &QPushButton::clicked, this, &TFStdDev::BtnFilterAddClick);
     connect(BtnFilterClear, &QPushButton::clicked, this, &TFStdDev::BtnFilterClearClick);
     connect(TabG, &QTabBar::currentChanged, this, &TFStdDev::TabGChange);

@@ -11,6 +11,8 @@
 #include <QPair>
 #include <QSet>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -159,6 +161,12 @@ public:
     void AShowSQLExecute();
     void AKayitGecmisiExecute();
     void AYetkilerExecute();
+    // The list's visible columns to an Excel workbook, opened at once (TFStdDevExcel.cpp).
+    void AExceleGonderExecute();
+    // Every field of the detail data set to a workbook.
+    void ADexcelExecute();
+    // Opens an exported workbook; empty: the desktop's program for it.
+    std::function<void(const QString &path)> openExportedFile;
     void BtnFilterAddClick();
     void BtnFilterClearClick();
     void TabGChange(int index);

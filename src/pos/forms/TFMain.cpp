@@ -12,6 +12,7 @@
 #include "PosLogin.h"
 #include "PrintJobRunner.h"
 #include "QtUserInteraction.h"
+#include "QueryReportWindows.h"
 #include "ReportContext.h"
 #include "ReportWindows.h"
 #include "SqlDialect.h"
@@ -256,6 +257,7 @@ void TFMain::buildMainMenu()
     MnExit = posMenu->addAction(sdm.Translate(QStringLiteral("Exit")));
     MnExit->setObjectName(QStringLiteral("MnExit"));
     connect(MnExit, &QAction::triggered, this, &TFMain::MnExitClick);
+    QueryReportWindows::AddReportMenu(menuBar(), sdm, this);
 }
 
 void TFMain::MnVeritabaniBelirleClick()

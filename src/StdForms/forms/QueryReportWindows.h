@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QMenuBar;
+class QWidget;
+class TFSDM;
+
+namespace QueryReportWindows {
+
+// The query report runner: the rights, the password "Raporlama Şifresi", the file in Rpr/, then
+// the filter form, modal. A second run while one is open is refused quietly.
+void RunQueryReport(TFSDM &sdm, const QString &reportName, QWidget *parent);
+
+// The main menu's "Raporlar": the catalogue entries whose files the station has, then the
+// station's other query reports by title.
+void AddReportMenu(QMenuBar *bar, TFSDM &sdm, QWidget *parent);
+
+} // namespace QueryReportWindows
