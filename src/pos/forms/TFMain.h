@@ -30,6 +30,9 @@ class FormOpener;
 class QtUserInteraction;
 class BarcodeEntry;
 class OrderEntry;
+class OrderScanner;
+class OrderSend;
+class OrderSlipPrinter;
 class TFDM;
 class OutputWindows;
 class PrintJobRunner;
@@ -209,6 +212,11 @@ public:
     // The report engine's layout print; empty until the engine is part of the program.
     ReportLayoutPrinter reportLayoutPrinter;
 
+    // Order send and the handheld scanner (TFMainOrderSend.cpp).
+    void AraHesapClick();
+    // The station's scanner (null where the station does not scan).
+    OrderScanner *Scanner() const { return m_scanner.get(); }
+
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -247,6 +255,10 @@ private:
     void wireCheckPrinting();
     void addCheckDesignMenu(QMenu *menu);
     CheckPrinter &newCheckPrinter();
+    // Order send and the handheld scanner (TFMainOrderSend.cpp).
+    void wireOrderSend();
+    void startOrderScanner();
+    void ensurePrinting();
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
@@ -264,6 +276,13 @@ private:
     std::unique_ptr<TextOutput> m_checkText;
     std::unique_ptr<CheckPrinter> m_checkPrinter;
     bool m_checkPrinting = false;
+    // Order send: slips print without windows (the named printer or a failure), on a text
+    // output of their own; the scanner has its own as well.
+    std::unique_ptr<TextOutput> m_slipText;
+    std::unique_ptr<OrderSlipPrinter> m_slipPrinter;
+    std::unique_ptr<OrderSend> m_orderSend;
+    std::unique_ptr<OrderScanner> m_scanner;
+    bool m_orderSending = false;
     int m_line = -1; // the current line of the grid
     QTimer *m_idleTimer = nullptr;
     QTimer *m_clockTimer = nullptr;
