@@ -39,6 +39,7 @@ constexpr int idleChecks = 200;
 
 bool run(const char *label, const ConnectionParams &params)
 {
+    double printing = 0.0;
     QTemporaryDir dir;
     const StationFolder station(dir.path());
     DefaultLayouts::InstallDefaultLayouts(station);
@@ -102,7 +103,13 @@ bool run(const char *label, const ConnectionParams &params)
             OutputDataSet *h,
             OutputDataSet *r,
             OrderDispatch::SlipDone done) {
-            slips.PrintOrderSlip(printer, h, r, std::move(done));
+            // The printers' own time: from the slip's start to its printer's answer.
+            auto started = std::make_shared<QElapsedTimer>();
+            started->start();
+            slips.PrintOrderSlip(printer, h, r, [&, started, done](const PrintResult &result) {
+                printing += double(started->nsecsElapsed()) / 1e6;
+                done(result);
+            });
         });
     dispatch.readSettings = [&] { slips.ReadPrintSettings(); };
 
@@ -117,11 +124,13 @@ bool run(const char *label, const ConnectionParams &params)
     };
 
     std::vector<double> times;
+    std::vector<double> own;
     quint64 statements = 0;
     for (int n = 0; n < sends + 1; ++n) {
         const qint64 id = 1000000 + n;
         newCheck(id, 20);
         const quint64 before = db->statementCount();
+        printing = 0.0;
         QElapsedTimer t;
         t.start();
         QEventLoop loop;
@@ -130,14 +139,17 @@ bool run(const char *label, const ConnectionParams &params)
             loop.exec();
         if (n > 0) { // the first one warms the caches
             times.push_back(double(t.nsecsElapsed()) / 1e6);
+            own.push_back(times.back() - printing);
             statements += db->statementCount() - before;
         }
     }
     std::sort(times.begin(), times.end());
-    std::printf("%s: send of 20 lines in 4 groups to 4 printers: median %.1f ms, slowest %.1f ms, "
-                "%.1f statements\n",
+    std::sort(own.begin(), own.end());
+    std::printf("%s: send of 20 lines in 4 groups to 4 printers: median %.1f ms (without the "
+                "printers' own time %.1f ms), slowest %.1f ms, %.1f statements\n",
                 label,
                 times[times.size() / 2],
+                own[own.size() / 2],
                 times.back(),
                 double(statements) / sends);
 
