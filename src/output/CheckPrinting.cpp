@@ -170,6 +170,7 @@ CheckPrinter::CheckPrinter(TFSDM &sdm, TFDM &fdm, TextOutput &text, ReportContex
     , m_fdm(fdm)
     , m_text(text)
     , m_context(context)
+    , m_slips(sdm, text)
 {}
 
 bool CheckPrinter::ReportLayoutChecks(TFSDM &sdm)
@@ -251,7 +252,10 @@ QByteArray CheckPrinter::PageCutBytes(QString *error)
     return m_text.rawSettings().encoding.encodeLines(r.lines);
 }
 
-bool CheckPrinter::MarkPrinted(qint64 checkId, const QList<qint64> &lineIds, int *marked)
+bool CheckPrinter::MarkPrinted(qint64 checkId,
+                               const QList<qint64> &lineIds,
+                               int *marked,
+                               bool delivered)
 {
     *marked = 0;
     TVelmoraDB &db = m_sdm.DB;
@@ -277,8 +281,9 @@ bool CheckPrinter::MarkPrinted(qint64 checkId, const QList<qint64> &lineIds, int
             *marked = q.numRowsAffected();
     }
     if (ok)
-        ok = db.exec(QStringLiteral("UPDATE ADISYON SET YAZCOUNT=COALESCE(YAZCOUNT,0)+?,"
-                                    "VERSIYON=COALESCE(VERSIYON,0)+1 WHERE FISCOUNTER=?"),
+        ok = db.exec(QStringLiteral("UPDATE ADISYON SET YAZCOUNT=COALESCE(YAZCOUNT,0)+?,")
+                         + (delivered ? QStringLiteral("DIRTY=1,") : QString())
+                         + QStringLiteral("VERSIYON=COALESCE(VERSIYON,0)+1 WHERE FISCOUNTER=?"),
                      {*marked, checkId},
                      &error);
     if (!ok) {
@@ -316,7 +321,7 @@ void CheckPrinter::finish(qint64 checkId,
     m_fdm.printingCheck = false;
     if (outcome.marked()) {
         int marked = 0;
-        MarkPrinted(checkId, lineIds, &marked);
+        MarkPrinted(checkId, lineIds, &marked, outcome.kind == Outcome::Kind::Printed);
         outcome.markedLines = marked;
     }
     // The marks (or the printing view of the lines) changed the saved check: read it again.
@@ -467,12 +472,17 @@ void CheckPrinter::PrintCheck(bool atPayment, Done done)
     m_text.SetRawTrailer({});
 }
 
-void CheckPrinter::PrintOrderSlip(const QString &printer,
-                                  OutputDataSet *header,
-                                  OutputDataSet *rows,
-                                  SlipDone done)
+OrderSlipPrinter::OrderSlipPrinter(TFSDM &sdm, TextOutput &text)
+    : m_sdm(sdm)
+    , m_text(text)
+{}
+
+void OrderSlipPrinter::PrintOrderSlip(const QString &printer,
+                                      OutputDataSet *header,
+                                      OutputDataSet *rows,
+                                      SlipDone done)
 {
-    if (ReportLayoutSlips(m_sdm) && reportLayouts) {
+    if (CheckPrinter::ReportLayoutSlips(m_sdm) && reportLayouts) {
         ReportLayoutRequest request;
         request.layout = QStringLiteral("Siparis.fr3");
         request.printer = printer;
@@ -492,7 +502,7 @@ void CheckPrinter::PrintOrderSlip(const QString &printer,
     m_text.PrintTextTemplate(slipLayout, header, rows, printer, std::move(done));
 }
 
-void CheckPrinter::SendPageCut(const QString &printer, SlipDone done)
+void OrderSlipPrinter::SendPageCut(const QString &printer, SlipDone done)
 {
     ReportContext context;
     const TemplateRenderer::Result r = RenderTemplate(
@@ -503,6 +513,26 @@ void CheckPrinter::SendPageCut(const QString &printer, SlipDone done)
         return;
     }
     m_text.DeliverRaw(cutLayout, r.lines, printer, std::move(done));
+}
+
+void OrderSlipPrinter::ReadPrintSettings()
+{
+    CheckPrinter::ReportLayoutSlips(m_sdm);
+    m_text.ReadPrintSettings();
+}
+
+void CheckPrinter::PrintOrderSlip(const QString &printer,
+                                  OutputDataSet *header,
+                                  OutputDataSet *rows,
+                                  SlipDone done)
+{
+    m_slips.reportLayouts = reportLayouts;
+    m_slips.PrintOrderSlip(printer, header, rows, std::move(done));
+}
+
+void CheckPrinter::SendPageCut(const QString &printer, SlipDone done)
+{
+    m_slips.SendPageCut(printer, std::move(done));
 }
 
 QList<CheckDesignEntry> CheckDesignEntries(TFSDM &sdm)

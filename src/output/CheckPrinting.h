@@ -82,6 +82,32 @@ struct CheckDesignEntry
 // layout to open).
 QList<CheckDesignEntry> CheckDesignEntries(TFSDM &sdm);
 
+// Order slips and the paper cut, for the order send and for the scanner (which prints without
+// a window: a printer that is not there fails the slip, it asks nothing).
+class OrderSlipPrinter
+{
+public:
+    using SlipDone = std::function<void(const PrintResult &)>;
+    OrderSlipPrinter(TFSDM &sdm, TextOutput &text);
+
+    // Empty until the report engine is there.
+    ReportLayoutPrinter reportLayouts;
+
+    // The order rows of one preparation place on its printer.
+    void PrintOrderSlip(const QString &printer,
+                        OutputDataSet *header,
+                        OutputDataSet *rows,
+                        SlipDone done);
+    // The paper cut alone on a printer (after an order slip printed through a report layout).
+    void SendPageCut(const QString &printer, SlipDone done);
+    // Reads what a slip's print reads (see TextOutput::ReadPrintSettings).
+    void ReadPrintSettings();
+
+private:
+    TFSDM &m_sdm;
+    TextOutput &m_text;
+};
+
 // Guest checks and order slips. A check's lines are marked printed, and its print counter
 // raised, only for the lines a delivered print carried (or when the department prints no
 // checks at all); a failed or cancelled print marks nothing and names the printer.
@@ -135,7 +161,10 @@ public:
     QByteArray PageCutBytes(QString *error = nullptr);
     // Marks the given lines printed and raises the print counter by their number, in one
     // transaction. Lines printed meanwhile by another station are not counted twice.
-    bool MarkPrinted(qint64 checkId, const QList<qint64> &lineIds, int *marked);
+    // delivered: the check itself reached its printer, so the handheld scanner's check print
+    // leaves it alone (DIRTY 1).
+    bool
+    MarkPrinted(qint64 checkId, const QList<qint64> &lineIds, int *marked, bool delivered = false);
 
     // The table shows its check as printed (status 2).
     bool MarkTablePrinted(const QString &department, const QString &tableNo);
@@ -158,4 +187,5 @@ private:
     TFDM &m_fdm;
     TextOutput &m_text;
     ReportContext &m_context;
+    OrderSlipPrinter m_slips;
 };

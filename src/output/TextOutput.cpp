@@ -44,6 +44,20 @@ PrintResult TextOutput::fail(const QString &reason, const QString &printer)
     return PrintResult::Failed(printer.toStdString(), reason.toStdString());
 }
 
+int TextOutput::folioKind()
+{
+    return intSetting(m_sdm.ReadStationSetting(
+        QStringLiteral("Printer"),
+        QStringLiteral("Folyo ve Fatura Çıktısı (0:Ekran 1:DOS 2:Windows 3:Excel 4 :Dosya)"),
+        QStringLiteral("0")));
+}
+
+void TextOutput::ReadPrintSettings()
+{
+    folioKind();
+    TemplateSettings::ReadRenderOptions(m_sdm);
+}
+
 QStringList TextOutput::Printers()
 {
     return PrinterChoice::AvailablePrinters(m_runner.service(), m_settings.networkPrinters);
@@ -65,10 +79,7 @@ void TextOutput::PrintTextTemplate(const QString &name,
     // The station's kind is read, never changed: a form print decides for itself only.
     in.outputKind = m_sdm.listOutputKind;
     in.directRaw = m_settings.directRaw;
-    in.folioKind = intSetting(m_sdm.ReadStationSetting(
-        QStringLiteral("Printer"),
-        QStringLiteral("Folyo ve Fatura Çıktısı (0:Ekran 1:DOS 2:Windows 3:Excel 4 :Dosya)"),
-        QStringLiteral("0")));
+    in.folioKind = folioKind();
     const OutputRouting::Decision d = OutputRouting::Decide(in);
 
     if (!OutputRouting::RouteAvailable(d.route)) {

@@ -47,6 +47,10 @@ public:
     void SetRawTrailer(const QByteArray &bytes) { m_trailer = bytes; }
     const RawPrintSettings &rawSettings() const { return m_settings; }
 
+    // Reads the settings a print reads, so that a print inside a caller's transaction on
+    // another connection finds them cached (a missing setting is written with its default).
+    void ReadPrintSettings();
+
     // The printers offered to choose from.
     QStringList Printers();
 
@@ -54,6 +58,7 @@ public:
     static bool SaveXmlFile(const QString &path, OutputDataSet &data, QString *error);
 
 private:
+    int folioKind();
     PrintResult fail(const QString &reason, const QString &printer = {});
 
     TFSDM &m_sdm;

@@ -8,6 +8,8 @@
 #include "InvoicePrinting.h"
 #include "KeyCardEncoder.h"
 #include "OrderEntry.h"
+#include "OrderScanner.h"
+#include "OrderSend.h"
 #include "OutputWindows.h"
 #include "PosLogin.h"
 #include "PrintJobRunner.h"
@@ -647,6 +649,7 @@ QWidget *TFMain::buildCheckHalf()
     connect(BtnVazgec, &QPushButton::clicked, this, &TFMain::BtnVazgecClick);
     connect(BtnOdemeAl, &QPushButton::clicked, this, &TFMain::BtnOdemeAlClick);
     wireCheckPrinting();
+    wireOrderSend();
     v->addLayout(checkRow);
 
     auto *status = new QHBoxLayout;
@@ -1057,6 +1060,7 @@ void TFMain::SetupDepartment()
     m_groupFirst = 0;
     m_group.clear();
     showGroups();
+    startOrderScanner();
     ShowWorkPage();
 }
 
@@ -1428,12 +1432,12 @@ void TFMain::checkChanged()
     LKasiyerAdi->setVisible(!cashier.isEmpty());
     if (!loaded)
         LBLHHour->setVisible(false);
-    // Enabled exactly when a check is loaded; the order send stays disabled until its screen is
-    // there, the check print while one is on its way.
+    // Enabled exactly when a check is loaded; the order send and the check print stay disabled
+    // while one is on its way.
     BtnVazgec->setEnabled(loaded);
-    AraHesap->setEnabled(false);
-    btnAdisyon->setEnabled(loaded && !m_checkPrinting);
-    btnFatura->setEnabled(loaded && !m_invoicePrinting && !m_checkPrinting);
+    AraHesap->setEnabled(loaded && !m_orderSending && !m_checkPrinting);
+    btnAdisyon->setEnabled(loaded && !m_checkPrinting && !m_orderSending);
+    btnFatura->setEnabled(loaded && !m_invoicePrinting && !m_checkPrinting && !m_orderSending);
     TFOdaNo::ShowCloseButton(m_sdm, BtnOdemeAl, loaded);
     // The operator's reconnect is refused while a check is open.
     Saat->setEnabled(!loaded);

@@ -30,6 +30,9 @@ class FormOpener;
 class QtUserInteraction;
 class BarcodeEntry;
 class OrderEntry;
+class OrderScanner;
+class OrderSend;
+class OrderSlipPrinter;
 class TFDM;
 class OutputWindows;
 class PrintJobRunner;
@@ -217,6 +220,10 @@ public:
     // The invoice of a saved check (an open one, or one closed a moment ago) on the
     // department's invoice printer; a failed print offers another try or another printer.
     void PrintInvoice(qint64 checkId, const QString &printer = {});
+    // Order send and the handheld scanner (TFMainOrderSend.cpp).
+    void AraHesapClick();
+    // The station's scanner (null where the station does not scan).
+    OrderScanner *Scanner() const { return m_scanner.get(); }
 
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
@@ -266,6 +273,10 @@ private:
     // The payment screen's prints: prints the loaded check and waits for the printer's answer
     // (user input held meanwhile). An interim print marks the table as printed.
     CheckPrinter::Outcome printCheckAndWait(bool atPayment);
+    // Order send and the handheld scanner (TFMainOrderSend.cpp).
+    void wireOrderSend();
+    void startOrderScanner();
+    void ensurePrinting();
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
@@ -286,6 +297,13 @@ private:
     std::unique_ptr<TextOutput> m_invoiceText;
     std::unique_ptr<InvoicePrinter> m_invoicePrinter;
     bool m_invoicePrinting = false;
+    // Order send: slips print without windows (the named printer or a failure), on a text
+    // output of their own; the scanner has its own as well.
+    std::unique_ptr<TextOutput> m_slipText;
+    std::unique_ptr<OrderSlipPrinter> m_slipPrinter;
+    std::unique_ptr<OrderSend> m_orderSend;
+    std::unique_ptr<OrderScanner> m_scanner;
+    bool m_orderSending = false;
     int m_line = -1; // the current line of the grid
     QTimer *m_idleTimer = nullptr;
     QTimer *m_clockTimer = nullptr;

@@ -26,12 +26,7 @@ void TFMain::wireCheckPrinting()
 
 TextOutput &TFMain::newTextOutput(std::unique_ptr<TextOutput> &slot)
 {
-    if (!m_printRunner) {
-        m_printerService = std::make_unique<SystemPrinterService>();
-        m_printRunner = std::make_unique<PrintJobRunner>(*m_printerService);
-        m_reportContext = std::make_unique<ReportContext>();
-        m_outputWindows = std::make_unique<QtOutputWindows>(m_sdm, *m_printerService, this);
-    }
+    ensurePrinting();
     // Made for each print, so the printer settings of the moment apply.
     slot = std::make_unique<TextOutput>(
         m_sdm, *m_reportContext, *m_printRunner, m_outputWindows.get());

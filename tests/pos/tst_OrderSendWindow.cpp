@@ -1,0 +1,144 @@
+// The "Sipariş" button as a waiter uses it: a table, products of two preparation groups, the
+// button; each group's slip arrives at its network printer as expected byte for byte, the table
+// shows its check as sent (status 1) and the screen goes back to the tables.
+
+#include "PosLoginScript.h"
+#include "PrinterAssignments.h"
+#include "PrinterSink.h"
+#include "TestStation.h"
+
+#include "DefaultLayouts.h"
+#include "TFDM.h"
+#include "TFMain.h"
+#include "TFTSLogin.h"
+#include "WaiterSecret.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+bool prepare(TestStation &st)
+{
+    if (!st.startQuiet())
+        return false;
+    TFSDM &sdm = *st.sdm;
+    if (!sdm.schema.RunFrameworkUpgrade())
+        return false;
+    WaiterSecret secrets(sdm.DB, sdm.settings);
+    const QList<QPair<QString, QVariantList>> rows{
+        {QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR,ISLEMTURU) VALUES (?,?,'B',1)"),
+         {"10", "RESTORAN"}},
+        {QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GSIFRE,GYETKI,DEPKODU,GGRUPID) VALUES "
+                        "(?,?,?,?,?,2)"),
+         {"G01", "GARSON AHMET", secrets.keyedHash("1111"), "", "10"}},
+        {QStringLiteral("INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES (?,?,'URUN',1)"),
+         {"20", "İÇECEKLER"}},
+        {QStringLiteral("INSERT INTO MASALAR (DEPART,MASANO,STATU,KISIS) VALUES (?,?,0,4)"),
+         {"10", "1"}}};
+    for (const auto &row : rows)
+        if (!sdm.DB.exec(row.first, row.second))
+            return false;
+    // KOLA goes to the bar (group 1), KÖFTE to the kitchen (group 2).
+    const QList<QVariantList> products{{1, "KOLA", 55.75, 1}, {2, "KÖFTE", 135.35, 2}};
+    for (const QVariantList &p : products)
+        if (!sdm.DB.exec(QStringLiteral("INSERT INTO STOK (STOKID,ADI,SFIYAT1,HYERI,GRUP,"
+                                        "GGRUP,TURU,POSTURU,SDEPART) VALUES (?,?,?,?,'20','ICK',"
+                                        "'Mamul',2,'10')"),
+                         p))
+            return false;
+    return sdm.DB.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO=3 WHERE TABLENAME='STOK'"));
+}
+
+} // namespace
+
+class tst_OrderSendWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void orderButtonSendsAndLeaves_data() { TestStation::addBackendRows(); }
+    void orderButtonSendsAndLeaves()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("order send window"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        DefaultLayouts::InstallDefaultLayouts(st.station);
+        PrinterSink bar, kitchen;
+        QVERIFY(bar.listen(this));
+        QVERIFY(kitchen.listen(this));
+        sdm.WriteStationSetting(QStringLiteral("Printer"),
+                                QStringLiteral("Ağ Yazıcıları"),
+                                bar.uri() + u';' + kitchen.uri());
+        QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+        assigned[PrinterAssignments::groupSlot(1)].printer = bar.uri();
+        assigned[PrinterAssignments::groupSlot(2)].printer = kitchen.uri();
+        PrinterAssignments(sdm).Save(QStringLiteral("10"), assigned);
+        sdm.WriteSetting(
+            QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"), "1");
+        sdm.WriteSetting(
+            QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"), "0");
+
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QVERIFY(!window.AraHesap->isEnabled());
+        QListWidgetItem *one = window.RMasa->item(0);
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(one).center());
+        QVERIFY(window.FDM->CheckLoaded());
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        for (int id : {1, 2, 2})
+            QTest::mouseClick(
+                window.DBCUrun->findChild<QPushButton *>(QStringLiteral("Urun%1").arg(id)),
+                Qt::LeftButton);
+        QVERIFY(window.AraHesap->height() >= 60);
+        QVERIFY(window.AraHesap->isEnabled());
+        const qint64 id = window.FDM->CheckId();
+
+        QTest::mouseClick(window.AraHesap, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !window.FDM->CheckLoaded(); }, 15000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return bar.received.contains("KOLA") && kitchen.received.contains("FTE"); },
+            5000));
+        QTest::qWait(50);
+        const QList<QPair<QString, PrinterSink *>> slips{{QStringLiteral("bar.bin"), &bar},
+                                                         {QStringLiteral("kitchen.bin"), &kitchen}};
+        for (const auto &[name, sink] : slips) {
+            QFile expected(QStringLiteral(VELMORA_TEST_DATA "/order-dispatch/") + name);
+            if (qEnvironmentVariableIsSet("VELMORA_WRITE_EXPECTED")) {
+                QVERIFY(expected.open(QIODevice::WriteOnly));
+                expected.write(sink->received);
+                expected.close();
+            }
+            QVERIFY(expected.open(QIODevice::ReadOnly));
+            QCOMPARE(sink->received, expected.readAll());
+            QCOMPARE(sink->connections, 1);
+        }
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND "
+                                            "COALESCE(SIP,0)=0"),
+                             {id})
+                     .toInt(),
+                 0);
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral(
+                         "SELECT STATU FROM MASALAR WHERE DEPART='10' AND MASANO='1'"))
+                     .toInt(),
+                 1);
+        QVERIFY(window.PageControl->currentWidget() == window.TSMasa);
+    }
+};
+
+QTEST_MAIN(tst_OrderSendWindow)
+#include "tst_OrderSendWindow.moc"
