@@ -20,6 +20,20 @@ const QString checkLayout = QStringLiteral("ADISYON.RPF");
 const QString slipLayout = QStringLiteral("SIPARIS.RPF");
 const QString cutLayout = QStringLiteral("SayfaKes.RPF");
 
+// The raw bytes of the paper-cut layout in the printer's encoding; empty when there is none.
+QByteArray CutBytes(TFSDM &sdm, TextOutput &text, QString *error)
+{
+    ReportContext context;
+    const TemplateRenderer::Result r = RenderTemplate(
+        cutLayout, nullptr, nullptr, TemplateSettings::ReadRenderOptions(sdm), context);
+    if (!r.ok) {
+        if (error)
+            *error = r.error;
+        return {};
+    }
+    return text.rawSettings().encoding.encodeLines(r.lines);
+}
+
 bool isOne(const QString &text)
 {
     return text.trimmed() == QLatin1String("1");
@@ -241,15 +255,7 @@ QString CheckPrinter::CheckPrinterName()
 
 QByteArray CheckPrinter::PageCutBytes(QString *error)
 {
-    ReportContext context;
-    const TemplateRenderer::Result r = RenderTemplate(
-        cutLayout, nullptr, nullptr, TemplateSettings::ReadRenderOptions(m_sdm), context);
-    if (!r.ok) {
-        if (error)
-            *error = r.error;
-        return {};
-    }
-    return m_text.rawSettings().encoding.encodeLines(r.lines);
+    return CutBytes(m_sdm, m_text, error);
 }
 
 bool CheckPrinter::MarkPrinted(qint64 checkId,
@@ -492,7 +498,7 @@ void OrderSlipPrinter::PrintOrderSlip(const QString &printer,
         request.third = rows;
         // The slip and its cut in one job, so no other station's slip comes between them.
         QString cutError;
-        request.cut = PageCutBytes(&cutError);
+        request.cut = CutBytes(m_sdm, m_text, &cutError);
         if (request.cut.isEmpty())
             m_sdm.WriteErrorLog(cutLayout + QStringLiteral(" : ") + cutError);
         reportLayouts(request, std::move(done));
