@@ -156,6 +156,10 @@ private slots:
         TestStation st(backend);
         QVERIFY(st.startPrepared(QStringLiteral("invoice window"), &prepare));
         TFSDM &sdm = *st.sdm;
+        // The check's text is read at the sink: the check prints its text layout.
+        sdm.WriteSetting(QStringLiteral("Yazdir"),
+                         QStringLiteral("Adisyon Cıktısında FR3 Kullan"),
+                         QStringLiteral("0"));
         DefaultLayouts::InstallDefaultLayouts(st.station);
         PrinterSink sink;
         QVERIFY(sink.listen(this));

@@ -39,6 +39,10 @@ bool prepare(TestStation &st)
     TFSDM &sdm = *st.sdm;
     if (!sdm.schema.RunFrameworkUpgrade())
         return false;
+    // The prints are read as text at the sink: checks print their text layout.
+    sdm.WriteSetting(QStringLiteral("Yazdir"),
+                     QStringLiteral("Adisyon Cıktısında FR3 Kullan"),
+                     QStringLiteral("0"));
     WaiterSecret secrets(sdm.DB, sdm.settings);
     const QList<QPair<QString, QVariantList>> rows{
         {QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR,ISLEMTURU) VALUES (?,?,'B',1)"),
