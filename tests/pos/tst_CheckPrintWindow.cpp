@@ -6,6 +6,7 @@
 #include "PrinterAssignments.h"
 #include "PrinterChoice.h"
 #include "PrinterSink.h"
+#include "RestaurantFixture.h"
 #include "SystemPrinterService.h"
 #include "TestStation.h"
 
@@ -27,33 +28,8 @@ namespace {
 
 bool prepare(TestStation &st)
 {
-    if (!st.startQuiet())
-        return false;
-    TFSDM &sdm = *st.sdm;
-    if (!sdm.schema.RunFrameworkUpgrade())
-        return false;
-    WaiterSecret secrets(sdm.DB, sdm.settings);
-    const QList<QPair<QString, QVariantList>> rows{
-        {QStringLiteral("INSERT INTO DEPART (KODU,ADI,TUR,ISLEMTURU) VALUES (?,?,'B',1)"),
-         {"10", "RESTORAN"}},
-        {QStringLiteral("INSERT INTO GARSON (GKODU,GADI,GSIFRE,GYETKI,DEPKODU,GGRUPID) VALUES "
-                        "(?,?,?,?,?,2)"),
-         {"G01", "GARSON AHMET", secrets.keyedHash("1111"), "", "10"}},
-        {QStringLiteral("INSERT INTO STOKGRUP (KODU,ADI,TURU,POSAKTIF) VALUES (?,?,'URUN',1)"),
-         {"20", "İÇECEKLER"}},
-        {QStringLiteral("INSERT INTO MASALAR (DEPART,MASANO,STATU,KISIS) VALUES (?,?,0,4)"),
-         {"10", "1"}}};
-    for (const auto &row : rows)
-        if (!sdm.DB.exec(row.first, row.second))
-            return false;
-    const QList<QVariantList> products{{1, "KOLA", 55.75, 10}, {2, "AYRAN", 35.5, 20}};
-    for (const QVariantList &p : products)
-        if (!sdm.DB.exec(QStringLiteral("INSERT INTO STOK (STOKID,ADI,SFIYAT1,SATISKDV,GRUP,"
-                                        "GGRUP,TURU,POSTURU,SDEPART) VALUES (?,?,?,?,'20','ICK',"
-                                        "'Mamul',2,'10')"),
-                         p))
-            return false;
-    return sdm.DB.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO=3 WHERE TABLENAME='STOK'"));
+    return PrepareRestaurant(
+        st, QStringLiteral("SATISKDV"), {{1, "KOLA", 55.75, 10}, {2, "AYRAN", 35.5, 20}});
 }
 
 } // namespace
