@@ -14,16 +14,6 @@
 
 namespace {
 
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 // Asked by SQLite every few thousand steps: a non-zero answer interrupts the statement.
 struct SqliteStop
 {
@@ -169,7 +159,7 @@ void BackgroundQuery::work(const QString &sql, int timeoutSeconds)
             m_result = std::move(r);
             return;
         }
-        sqlite3 *lite = sqliteHandle(db.database());
+        sqlite3 *lite = TVelmoraDB::SqliteHandle(db.database());
         SqliteStop stop{&m_cancel, &m_timedOut, {}, qint64(timeoutSeconds) * 1000};
         stop.clock.start();
         if (lite) {

@@ -39,16 +39,6 @@ bool looksLikeConnectionLoss(const QString &error)
     return false;
 }
 
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 // Interrupts the SQLite statements run while it lives once the time is up.
 class SqliteDeadline
 {
@@ -315,7 +305,7 @@ bool SqlExecution::execute(const Step &step, const QString &sql, QString *error)
     bool lost = false;
     QSqlQuery &q = fresh(step.set);
     if (query) {
-        SqliteDeadline deadline(sqliteHandle(m_db.database()), seconds);
+        SqliteDeadline deadline(TVelmoraDB::SqliteHandle(m_db.database()), seconds);
         ok = runGuarded(q, sql, step.queryError != OnError::Raise, &raw);
         if (ok)
             settle(q);
@@ -325,7 +315,7 @@ bool SqlExecution::execute(const Step &step, const QString &sql, QString *error)
         if (m_session.sqlTrace)
             m_actionTrace.WriteSqlTrace(sql);
         BusyCursor busy(m_messages.ui());
-        SqliteDeadline deadline(sqliteHandle(m_db.database()), seconds);
+        SqliteDeadline deadline(TVelmoraDB::SqliteHandle(m_db.database()), seconds);
         ok = runGuarded(q, sql, step.commandError != OnError::Raise, &raw);
         if (!ok)
             lost = isConnectionError(raw);

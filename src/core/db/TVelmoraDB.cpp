@@ -112,15 +112,24 @@ bool TVelmoraDB::open(const ConnectionParams &params, QString *error, bool creat
     return true;
 }
 
+sqlite3 *TVelmoraDB::SqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
 bool TVelmoraDB::configureSqlite(QString *error)
 {
     QSqlDatabase db = database();
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+    sqlite3 *raw = SqliteHandle(db);
+    if (!raw) {
         *error = QStringLiteral("SQLite sürücüsüne erişilemedi.");
         return false;
     }
-    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
     // SQLite knows no Turkish case rules: the program's collation and LIKE come with each
     // connection.
     if (TurkishCollation::Register(raw) != SQLITE_OK) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 // Where a connection goes: a database file, or a database on a PostgreSQL server.
 struct ConnectionParams
 {
@@ -31,6 +33,9 @@ struct ConnectionParams
 class TVelmoraDB
 {
 public:
+    // The SQLite handle under a Qt connection; null for another driver.
+    static sqlite3 *SqliteHandle(const QSqlDatabase &db);
+
     TVelmoraDB();
     ~TVelmoraDB();
     TVelmoraDB(const TVelmoraDB &) = delete;
