@@ -3,6 +3,7 @@
 #include "ExcelOutput.h"
 #include "FormOpener.h"
 #include "QtOutputWindows.h"
+#include "QueryBuilder.h"
 #include "ReportRunner.h"
 #include "ReportServices.h"
 #include "ReportWindows.h"
@@ -90,14 +91,7 @@ void TFFilitre::build()
 
     auto *filterPage = new QWidget(Pages);
     auto *grid = new QGridLayout(filterPage);
-    const QStringList ops{QString(),
-                          QStringLiteral("="),
-                          QStringLiteral(">"),
-                          QStringLiteral(">="),
-                          QStringLiteral("<"),
-                          QStringLiteral("<="),
-                          QStringLiteral("<>"),
-                          QStringLiteral("LIKE")};
+    const QStringList ops = QStringList{QString()} + QueryBuilder::Operators();
     for (int i = 0; i < rows; ++i) {
         const QString n = QString::number(i);
         auto *joinBox = new QWidget(filterPage);

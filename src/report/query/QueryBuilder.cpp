@@ -11,18 +11,6 @@
 
 namespace {
 
-const QStringList &operators()
-{
-    static const QStringList ops{QStringLiteral("="),
-                                 QStringLiteral(">"),
-                                 QStringLiteral(">="),
-                                 QStringLiteral("<"),
-                                 QStringLiteral("<="),
-                                 QStringLiteral("<>"),
-                                 QStringLiteral("LIKE")};
-    return ops;
-}
-
 // The tables no query report may read: user passwords and the settings.
 bool namesGuardedTable(const QString &sql)
 {
@@ -66,6 +54,18 @@ QString withOrder(const QString &sql, const QString &orderBy)
 }
 
 } // namespace
+
+const QStringList &QueryBuilder::Operators()
+{
+    static const QStringList ops{QStringLiteral("="),
+                                 QStringLiteral(">"),
+                                 QStringLiteral(">="),
+                                 QStringLiteral("<"),
+                                 QStringLiteral("<="),
+                                 QStringLiteral("<>"),
+                                 QStringLiteral("LIKE")};
+    return ops;
+}
 
 QueryBuilder::QueryBuilder(const SqlDialect &dialect, const QDate &programDate)
     : m_dialect(dialect)
@@ -186,7 +186,7 @@ bool QueryBuilder::rowCondition(const QueryReportFile &file,
         kind = QueryField::Kind::Number;
     const QString expr = FieldExpression(sql, field);
     const QString op = row.op.trimmed().toUpper();
-    if (!op.isEmpty() && !operators().contains(op)) {
+    if (!op.isEmpty() && !Operators().contains(op)) {
         *error = row.op + QStringLiteral(" : Koşul Geçersiz");
         return false;
     }

@@ -58,6 +58,8 @@ public:
     // is not a number or a date of that kind.
     bool
     Literal(QueryField::Kind kind, const QString &value, QString *literal, QString *error) const;
+    // The comparison operators a filter row may choose (an empty choice means the default).
+    static const QStringList &Operators();
     // A number as typed with either decimal mark ("12,50", "1.234,5", "12.5").
     static bool ParseNumber(const QString &text, double *value);
     // A date as typed: "31.12.2026", "31/12/2026", "2026-12-31", "31.12.26".
