@@ -212,7 +212,6 @@ void TFMain::buildMainMenu()
     for (const QString &caption : {QStringLiteral("Gelir Grup Tanımları"),
                                    QStringLiteral("Stok Kartları"),
                                    QStringLiteral("Salon Masa ve Garson"),
-                                   QStringLiteral("Happy Hour Fiyat Tanımlama"),
                                    QStringLiteral("Açık Adisyonlar"),
                                    QStringLiteral("XRaporu (Eski)")}) {
         QAction *a = posMenu->addAction(sdm.Translate(caption));
@@ -224,6 +223,7 @@ void TFMain::buildMainMenu()
     ReportWindows::AddDesignEntries(posMenu, sdm, this);
     addCheckDesignMenu(posMenu);
     wireInvoicePrinting(posMenu);
+    wireDiscounts(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
@@ -851,7 +851,7 @@ QWidget *TFMain::buildMenuPage()
     QPushButton *half = touchButton(QStringLiteral("btn1"), QStringLiteral("0.5"), TSMenu);
     QPushButton *quarter = touchButton(QStringLiteral("btn3"), QStringLiteral("0.25"), TSMenu);
     QPushButton *clear = touchButton(QStringLiteral("btnSil2"), QStringLiteral("Sil"), TSMenu);
-    // Happy hour and waste belong to their own screens, not built yet.
+    // Waste belongs to its own screen, not built yet; happy hour is wired in TFMainDiscounts.
     QPushButton *minus = touchButton(QStringLiteral("SBEksiUrun"), QStringLiteral("-"), TSMenu);
     QPushButton *hh = touchButton(QStringLiteral("sbhhour"), QStringLiteral("HH"), TSMenu);
     QPushButton *waste = touchButton(QStringLiteral("ZayiiBtn"), QStringLiteral("Z"), TSMenu);
@@ -863,7 +863,6 @@ QWidget *TFMain::buildMenuPage()
     keys->addWidget(minus, 1, 7);
     keys->addWidget(hh, 1, 8);
     keys->addWidget(waste, 1, 9);
-    hh->setEnabled(false);
     waste->setEnabled(false);
     v->addLayout(keys);
     return TSMenu;
@@ -1343,6 +1342,7 @@ void TFMain::RMasaEmptyClick()
 
 void TFMain::BtnOdemeAlClick()
 {
+    FDM->manualHappyHour = false;
     const TFOdaNo::CheckPrint print = [this](bool atPayment, QString *error) {
         const CheckPrinter::Outcome o = printCheckAndWait(atPayment);
         switch (o.kind) {
@@ -1442,6 +1442,7 @@ void TFMain::checkChanged()
     // The operator's reconnect is refused while a check is open.
     Saat->setEnabled(!loaded);
     updateLineButtons();
+    showDiscounts();
 }
 
 void TFMain::MnExitClick()

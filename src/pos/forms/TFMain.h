@@ -225,6 +225,14 @@ public:
     // The station's scanner (null where the station does not scan).
     OrderScanner *Scanner() const { return m_scanner.get(); }
 
+    // Discounts, happy hour and treats (TFMainDiscounts.cpp).
+    void btnIndClick();
+    void sbhhourClick();
+    void IkramEtClick();
+    void MnHappyHourClick();
+    QAction *MnHappyHour = nullptr;
+    QAction *MnIkramEt = nullptr; // the line grid's popup entry
+
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -277,6 +285,9 @@ private:
     void wireOrderSend();
     void startOrderScanner();
     void ensurePrinting();
+    // Discounts, happy hour and treats (TFMainDiscounts.cpp).
+    void wireDiscounts(QMenu *menu);
+    void showDiscounts();
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;

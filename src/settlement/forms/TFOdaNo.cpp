@@ -5,6 +5,7 @@
 #include "RoomCharge.h"
 #include "Settlement.h"
 #include "TFDM.h"
+#include "TFIndSec.h"
 #include "TFKKSec.h"
 #include "TFSDM.h"
 #include "TFSeriOku.h"
@@ -190,10 +191,9 @@ TFOdaNo::TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     BtnPesinAl = button(QStringLiteral("BtnPesinAl"), QStringLiteral("Peşin Al"));
     BtnIndirim = button(QStringLiteral("BtnIndirim"), QStringLiteral("İndirim Seç/Sil"));
     BtnVazgec = button(QStringLiteral("BtnVazgec"), QStringLiteral("&Vazgeç"));
-    // The interim print needs the check print the main screen installs; the manual discounts
-    // come with the discount screens. Until then their buttons stay disabled.
+    // The interim print needs the check print the main screen installs; until then its button
+    // stays disabled.
     BtnAraCikti->setEnabled(false);
-    BtnIndirim->setEnabled(false);
     for (QPushButton *b :
          {BtnYazdirKapat, BtnYazdirCik, BtnAraCikti, BtnPesinAl, BtnIndirim, BtnVazgec})
         right->addWidget(b);
@@ -276,6 +276,11 @@ TFOdaNo::TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     });
     connect(BtnVazgec, &QPushButton::clicked, this, &TFOdaNo::BtnVazgecClick);
     connect(BtnAraCikti, &QPushButton::clicked, this, &TFOdaNo::BtnAraCiktiClick);
+    // The manual discount definition of the check, applied by the settlement.
+    connect(BtnIndirim, &QPushButton::clicked, this, [this] {
+        TFIndSec picker(m_sdm, m_fdm, this);
+        picker.exec();
+    });
 
     m_settlement->chooseCardKind = [this] { return TFKKSec::Choose(m_sdm, this); };
     m_settlement->OpenPaymentScreen();
