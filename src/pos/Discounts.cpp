@@ -247,9 +247,10 @@ bool DiscountMenu::Apply()
         LogEntry e;
         e.operation = QStringLiteral("INDIRIM");
         e.checkId = m_fdm.CheckId();
-        e.product = QStringLiteral("Adisyon İnd %") + quantityText(Value(discountRate))
-                    + QStringLiteral(" Servis %") + quantityText(Value(serviceRate)) + u' '
-                    + amountText(m_sdm, Value(serviceAmount));
+        e.product = QStringLiteral("Adisyon İnd %") + amountText(m_sdm, Value(discountRate));
+        if (serviceChanged)
+            e.product += QStringLiteral(" Servis %") + amountText(m_sdm, Value(serviceRate))
+                         + QStringLiteral(" = ") + amountText(m_sdm, Value(serviceAmount));
         e.quantity = 1;
         e.amount = Value(discountAmount);
         e.reason = Note();

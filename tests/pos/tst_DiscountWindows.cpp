@@ -4,17 +4,23 @@
 
 #include "Discounts.h"
 #include "PosFixture.h"
+#include "PosLoginScript.h"
+#include "RestaurantFixture.h"
 #include "TDDSet.h"
 #include "TFHHour.h"
 #include "TFIndMenu.h"
 #include "TFIndSec.h"
+#include "TFMain.h"
 #include "TouchTargets.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -27,6 +33,22 @@ bool openCheck(PosFixture &f)
         return false;
     f.fdm->RecalculateTotals();
     return f.fdm->SaveCheck();
+}
+
+bool prepareRestaurant(TestStation &st)
+{
+    return PrepareRestaurant(st, QStringLiteral("HYERI"), {{1, "KOLA", 12.35, 1}});
+}
+
+// Runs fn on the modal window of type T once it is up.
+template<typename T>
+void whenModal(const std::function<void(T *)> &fn)
+{
+    QTimer::singleShot(0, [fn] {
+        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        fn(w);
+    });
 }
 
 } // namespace
@@ -85,6 +107,59 @@ private slots:
         for (QPushButton *b : menu.findChildren<QPushButton *>())
             QVERIFY2(b->height() >= touchTargetSize || !b->isVisible(),
                      qPrintable(b->objectName()));
+    }
+
+    // The main screen: "HH" on an empty check, the discount key, the treat from the line popup.
+    void mainScreenKeys()
+    {
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startPrepared(QStringLiteral("restaurant"), &prepareRestaurant));
+        TFSDM &sdm = *st.sdm;
+        sdm.WriteSetting(QStringLiteral("Gorunum"),
+                         QStringLiteral("Indirim ve Servis Devrede"),
+                         QStringLiteral("1"));
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QVERIFY(!window.btnInd->isEnabled());
+        QListWidgetItem *one = window.RMasa->item(0);
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(one).center());
+        QVERIFY(window.FDM->CheckLoaded());
+        QVERIFY(window.btnInd->isEnabled());
+        auto *hh = window.findChild<QPushButton *>(QStringLiteral("sbhhour"));
+        QVERIFY(hh && hh->isEnabled());
+        st.ui.posMessages.clear();
+        QTest::mouseClick(hh, Qt::LeftButton);
+        QVERIFY(window.FDM->manualHappyHour);
+        QCOMPARE(st.ui.posMessages.last().text,
+                 QStringLiteral("Bu Adisyon için Happy Hour Uygulaması Başlatıldı....."));
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        QTest::mouseClick(window.DBCUrun->findChild<QPushButton *>(QStringLiteral("Urun1")),
+                          Qt::LeftButton);
+        QCOMPARE(window.FDM->LineCount(), 1);
+
+        whenModal<TFIndMenu>([](TFIndMenu *menu) {
+            QTest::mouseClick(menu->findChild<QPushButton *>(QStringLiteral("BtnOran20")),
+                              Qt::LeftButton);
+            QTest::mouseClick(menu->BtnUygula, Qt::LeftButton);
+        });
+        QTest::mouseClick(window.btnInd, Qt::LeftButton);
+        QCOMPARE(window.FDM->Header(QStringLiteral("INDTUTAR")).toDouble(), 2.47); // 2.47 of 12.35
+        QCOMPARE(window.LIndTutar->text(), QStringLiteral("2,47"));
+
+        // The treat of the current line, with no password set and the whole day as its window.
+        window.RDBD->selectRow(0);
+        st.ui.answer(true);
+        window.MnIkramEt->trigger();
+        QCOMPARE(window.FDM->Line(0, QStringLiteral("BIRIMFIYAT")).toDouble(), 0.0);
+        QCOMPARE(window.FDM->Header(QStringLiteral("TOPLAM")).toDouble(), 0.0);
+        window.FDM->UnloadCheck();
     }
 
     void definitionPicker()

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString rateField = QStringLiteral("INDORAN");
@@ -55,6 +57,7 @@ TFIndMenu::TFIndMenu(TFSDM &sdm, TFDM &fdm, QWidget *parent)
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->addItems(Discounts::DiscountMenu::rateChoices);
+        c->setMinimumWidth(3 * touchTargetSize);
         return c;
     };
     CBIndOran = rateBox("CBIndOran");
@@ -200,8 +203,12 @@ void TFIndMenu::showValues(QLineEdit *keep)
     const auto number = [this](const QString &field, int decimals) {
         return m_sdm.regional.formatNumber(m_menu.Value(field), decimals, false);
     };
-    const auto rate
-        = [this](const QString &field) { return QString::number(m_menu.Value(field), 'g', 10); };
+    // A rate shows as it was chosen ("15"), or with two decimals when an amount set it.
+    const auto rate = [this](const QString &field) {
+        const double value = m_menu.Value(field);
+        return value == std::round(value) ? QString::number(qint64(value))
+                                          : m_sdm.regional.formatNumber(value, 2, false);
+    };
     const QList<QPair<QString, QString>> values{
         {rateField, rate(rateField)},
         {serviceRateField, rate(serviceRateField)},
