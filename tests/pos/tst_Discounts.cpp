@@ -4,6 +4,7 @@
 
 #include "Discounts.h"
 #include "PosFixture.h"
+#include "WaiterSecret.h"
 
 #include <QtTest>
 
@@ -121,6 +122,37 @@ private slots:
                                     QStringLiteral("Garson: G1 GARSON 1"),
                                     QStringLiteral("Onaylayan: GARSON VELİ")})
             QVERIFY2(line.contains(part), qPrintable(line));
+    }
+
+    // A waiter without the right goes on with another waiter's code: that waiter is named as
+    // the approver of the discount.
+    void overrideNamesTheApprover_data() { TestStation::addBackendRows(); }
+    void overrideNamesTheApprover()
+    {
+        VELMORA_BACKEND(backend);
+        PosFixture f(backend);
+        TFSDM &sdm = f.sdm();
+        const QString operation = QStringLiteral("Adisyonda Indirim Oranı Secme");
+        WaiterSecret secrets(sdm.DB, sdm.settings);
+        f.exec(QStringLiteral(
+                   "INSERT INTO GARSON (GKODU,GADI,GSIFRE,GGRUPID) VALUES ('G9','ŞEF VELİ',?,5)"),
+               {secrets.keyedHash(QStringLiteral("9999"))});
+        f.exec(
+            QStringLiteral(
+                "INSERT INTO GARSONGRUPYETKI (GGRUPID,ISLEMADI,YETKIVAR) VALUES (1,?,0),(5,?,1)"),
+            {operation, operation});
+        QVERIFY(openCheck(f));
+        QString approver = QStringLiteral("x");
+        sdm.waiterGroupId = 5;
+        QVERIFY(Discounts::OperationAllowed(sdm, operation, &approver));
+        QVERIFY(approver.isEmpty());
+        sdm.waiterGroupId = 1;
+        f.st.ui.answer(QStringLiteral("9999"));
+        QVERIFY(Discounts::OperationAllowed(sdm, operation, &approver));
+        QCOMPARE(approver, QStringLiteral("ŞEF VELİ"));
+        f.st.ui.answer(QVariant());
+        QVERIFY(!Discounts::OperationAllowed(sdm, operation, &approver));
+        QVERIFY(approver.isEmpty());
     }
 
     void badValuesAreRefused_data()
