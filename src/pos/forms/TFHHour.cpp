@@ -28,6 +28,7 @@ TFHHour::TFHHour(TFSDM &sdm, QWidget *parent)
     setWindowTitle(sdm.Translate(QStringLiteral("Happy Hour Fiyat Bilgileri")));
     tDBG->eTableName = QStringLiteral("HHOUR");
     tDBG->eOrder = QStringLiteral("DEPART,STOKID");
+    tDBG->eColumns = QStringLiteral("STOKID,DEPART,HFIYAT,HORAN,HBASSAAT,HBITSAAT,GUNLER,HHOURID");
     tDBG->AddCalculatedField(QStringLiteral("STOKKODU"), ColumnKind::Text, 30);
     tDBG->AddCalculatedField(QStringLiteral("STOKADI"), ColumnKind::Text, 100);
     tDBG->AddCalculatedField(QStringLiteral("FIYAT"), ColumnKind::Currency);
