@@ -225,6 +225,15 @@ public:
     // The station's scanner (null where the station does not scan).
     OrderScanner *Scanner() const { return m_scanner.get(); }
 
+    // Options window and table moves (TFMainMoves.cpp).
+    void btnOpsiyonClick();
+    void OpenTableTransfer();
+    void OpenTableMerge();
+    void OpenTableSplit();
+    void OpenProductTransfer();
+    void OpenCheckSplit();
+    void OpenCheckTransfer();
+
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -277,6 +286,10 @@ private:
     void wireOrderSend();
     void startOrderScanner();
     void ensurePrinting();
+    // Table moves (TFMainMoves.cpp).
+    void wireMoves();
+    qint64 checkBeforeMove();
+    void checkAfterMove(qint64 checkId);
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
