@@ -57,6 +57,19 @@ double totals(PosFixture &f, const QList<qint64> &ids)
     return TFSDM::RoundTo(sum, 2);
 }
 
+// What the check's lines come to: gross and line discounts each rounded, as the check sums them.
+double lineTotal(PosFixture &f, qint64 id)
+{
+    QSqlQuery q = f.sdm().DB.query(QStringLiteral("SELECT SUM(ADET*BIRIMFIYAT),SUM(ADET*BIRIMFIYAT*"
+                                                  "COALESCE(INDORAN,0)) FROM ADSSATIR WHERE "
+                                                  "FISCOUNTER=?"),
+                                   {id});
+    if (!q.next())
+        return -1;
+    return TFSDM::RoundTo(
+        TFSDM::RoundTo(q.value(0).toDouble(), 2) - TFSDM::RoundTo(q.value(1).toDouble(), 2), 2);
+}
+
 int logLines(PosFixture &f, const QString &operation, qint64 id)
 {
     return f
@@ -139,8 +152,10 @@ private slots:
         QVERIFY(received != 0);
         QCOMPARE(quantities(f, from), sourceAfter);
         QCOMPARE(quantities(f, received), targetAfter);
-        // No move makes or loses money.
+        // No move makes or loses money, and each check's total is what its lines come to.
         QCOMPARE(totals(f, {from, received}), before);
+        QCOMPARE(totals(f, {from}), lineTotal(f, from));
+        QCOMPARE(totals(f, {received}), lineTotal(f, received));
         // The moved line is the same line: revenue group, waiter, person and note kept.
         QCOMPARE(f.cell(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND "
                                        "(GGRUP<>'ICK' OR GARSONKODU<>'G7' OR H<>2 OR "
@@ -215,6 +230,11 @@ private slots:
         QVERIFY(!moves.MergeTables(first, first));
         QCOMPARE(moves.lastError, TableMoves::differentTables);
         QVERIFY(moves.MergeTables(first, second));
+        // The station holding the survivor is refused and told.
+        f.st.ui.clear();
+        QVERIFY(!other.SaveCheck());
+        QVERIFY(f.st.ui.messageTexts().join(u'|').contains(
+            QStringLiteral("Başka Bir Terminalde Değiştirilmiş")));
 
         QCOMPARE(f.cell(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER=?"), {first})
                      .toInt(),
@@ -233,10 +253,6 @@ private slots:
         QCOMPARE(logLines(f, QStringLiteral("SIL"), first), 1);
         QCOMPARE(logLines(f, QStringLiteral("MASA BIRLESTIR"), second), 1);
 
-        f.st.ui.clear();
-        QVERIFY(!other.SaveCheck());
-        QVERIFY(f.st.ui.messageTexts().join(u'|').contains(
-            QStringLiteral("Başka Bir Terminalde Değiştirilmiş")));
     }
 
     void transferTable_data()
