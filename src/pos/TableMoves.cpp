@@ -4,10 +4,12 @@
 #include "TFSDM.h"
 #include "TVelmoraDB.h"
 
+#include <QCollator>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -372,6 +374,10 @@ QStringList TableMoves::FreeTables(const QString &department)
                                  {department});
     while (q.isActive() && q.next())
         tables << q.value(0).toString();
+    // 2 before 10, as a waiter counts tables.
+    QCollator order;
+    order.setNumericMode(true);
+    std::sort(tables.begin(), tables.end(), order);
     return tables;
 }
 

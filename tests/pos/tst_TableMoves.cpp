@@ -252,7 +252,6 @@ private slots:
         QCOMPARE(TFSDM::RoundTo(lineSum, 2), 22.44);
         QCOMPARE(logLines(f, QStringLiteral("SIL"), first), 1);
         QCOMPARE(logLines(f, QStringLiteral("MASA BIRLESTIR"), second), 1);
-
     }
 
     void transferTable_data()
