@@ -162,6 +162,36 @@ private slots:
             QVERIFY(window.Button(b.name)->height() >= 60);
     }
 
+    // Each key asks its right by the name stored for it, "Masa BOL" in its mixed case.
+    void keysAskTheirRights_data() { TestStation::addBackendRows(); }
+    void keysAskTheirRights()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("table moves window"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        sdm.waiterGroupId = 2;
+        QVERIFY(
+            sdm.DB.exec(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID,ISLEMADI,YETKIVAR) "
+                                       "VALUES (2,'Masa BOL',0)")));
+        int passwordAsked = 0;
+        sdm.posRights.overridePrompt = [&passwordAsked](const QString &, const auto &) {
+            ++passwordAsked;
+            return false;
+        };
+        TFDM fdm(sdm);
+        TFOpsiyon2 window(sdm, fdm);
+        QStringList ran;
+        for (const char *name : {"BtnMasaBol", "BtnMasaTransfer"})
+            window.SetAction(QString::fromLatin1(name),
+                             [&ran, name] { ran << QString::fromLatin1(name); });
+        window.show();
+        QTest::mouseClick(window.Button(QStringLiteral("BtnMasaBol")), Qt::LeftButton);
+        QTest::mouseClick(window.Button(QStringLiteral("BtnMasaTransfer")), Qt::LeftButton);
+        QCOMPARE(ran, QStringList{QStringLiteral("BtnMasaTransfer")});
+        QCOMPARE(passwordAsked, 1);
+    }
+
     // Main screen → "Opsiyonlar" → "Masa Birleştir": table 1 joins table 2.
     void mergeFromTheMainScreen_data() { TestStation::addBackendRows(); }
     void mergeFromTheMainScreen()
