@@ -517,7 +517,6 @@ QWidget *TFMain::buildCheckHalf()
     CBFisli->setEnabled(false);
     CBFisli->setVisible(false);
     btnOpsiyon = touchButton(QStringLiteral("btnOpsiyon"), QStringLiteral("Opsiyonlar"), half);
-    btnOpsiyon->setEnabled(false); // the options windows come with their own work
     header->addWidget(lblMasa, 0, 0);
     header->addWidget(LMasaNo, 0, 1);
     header->addWidget(lblTarih, 0, 2);
@@ -650,6 +649,7 @@ QWidget *TFMain::buildCheckHalf()
     connect(BtnOdemeAl, &QPushButton::clicked, this, &TFMain::BtnOdemeAlClick);
     wireCheckPrinting();
     wireOrderSend();
+    wireMoves();
     v->addLayout(checkRow);
 
     auto *status = new QHBoxLayout;

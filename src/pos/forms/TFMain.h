@@ -232,6 +232,14 @@ public:
     void MnHappyHourClick();
     QAction *MnHappyHour = nullptr;
     QAction *MnIkramEt = nullptr; // the line grid's popup entry
+    // Options window and table moves (TFMainMoves.cpp).
+    void btnOpsiyonClick();
+    void OpenTableTransfer();
+    void OpenTableMerge();
+    void OpenTableSplit();
+    void OpenProductTransfer();
+    void OpenCheckSplit();
+    void OpenCheckTransfer();
 
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
@@ -288,6 +296,10 @@ private:
     // Discounts, happy hour and treats (TFMainDiscounts.cpp).
     void wireDiscounts(QMenu *menu);
     void showDiscounts();
+    // Table moves (TFMainMoves.cpp).
+    void wireMoves();
+    qint64 checkBeforeMove();
+    void checkAfterMove(qint64 checkId);
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
