@@ -29,6 +29,7 @@
 #include "TFTSLogin.h"
 #include "TFYazici.h"
 #include "TextOutput.h"
+#include "Voids.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,6 +140,7 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
                        ? Qt::WindowFullScreen
                        : Qt::WindowMaximized);
     wireOrderEntry();
+    wireVoids();
     checkChanged();
 }
 
