@@ -181,7 +181,7 @@ void TFMain::updateLineButtons()
     BtnSil->setEnabled(line);
     btnIade->setEnabled(line);
     if (auto *waste = findChild<QPushButton *>(QStringLiteral("ZayiiBtn")))
-        waste->setEnabled(line && !FDM->tposMode);
+        waste->setEnabled(line && waste->property("modeAllowsWaste").toBool());
     BtnPaket->setEnabled(line);
     BtnEk->setEnabled(line);
     fd->setEnabled(line);

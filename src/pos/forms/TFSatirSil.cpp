@@ -85,6 +85,7 @@ TFSatirSil::TFSatirSil(TFSDM &sdm, Voids &voids, int row, QWidget *parent)
     ESebep = new QLineEdit(this);
     ESebep->setObjectName(QStringLiteral("ESebep"));
     ESebep->setMaxLength(Voids::reasonWidth);
+    ESebep->setFont(big);
     ESebep->setPlaceholderText(sdm.Translate(QStringLiteral("İptal Sebebi")));
     v->addWidget(ESebep);
     PKlavye = buildKeyboard();
