@@ -140,6 +140,38 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT EK5 FROM KRM_CARI")).toString(),
                  QStringLiteral("x"));
     }
+
+    // A database from before reversals named their original gets the column on both check
+    // tables, its checks kept; a second run changes nothing.
+    void reversalColumn_data() { TestStation::addBackendRows(); }
+    void reversalColumn()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startQuiet());
+        TFSDM &sdm = *st.sdm;
+        for (const QString &name : {QStringLiteral("ADISYON"), QStringLiteral("FISARSIV")}) {
+            TableDef t = *SchemaCatalog::table(name);
+            t.columns.removeIf(
+                [](const ColumnDef &c) { return c.name == QLatin1String("IPTALFISCOUNTER"); });
+            for (const QString &sql : sdm.DB.dialect().createTableSql(t))
+                QVERIFY2(sdm.DB.exec(sql), qPrintable(sql));
+        }
+        QVERIFY(sdm.DB.exec(QStringLiteral(
+            "INSERT INTO ADISYON (FISCOUNTER,DEPKODU,MASANO) VALUES (5000001,'05','Z5')")));
+        QVERIFY2(sdm.schema.RunFrameworkUpgrade(), qPrintable(st.ui.messageTexts().join(u'|')));
+        auto db = st.openDirect();
+        QVERIFY(db->scalar(QStringLiteral("SELECT IPTALFISCOUNTER FROM ADISYON WHERE "
+                                          "FISCOUNTER=5000001"))
+                    .isNull());
+        QVERIFY(db->query(QStringLiteral("SELECT IPTALFISCOUNTER FROM FISARSIV")).isActive());
+        sdm.WriteSetting(QStringLiteral("Guncelle Table Alanlar"),
+                         QStringLiteral("41 Iptal Edilen Adisyon Alani"),
+                         QStringLiteral("0"));
+        QVERIFY2(sdm.schema.RunFrameworkUpgrade(), qPrintable(st.ui.messageTexts().join(u'|')));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT MASANO FROM ADISYON")).toString(),
+                 QStringLiteral("Z5"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_PosSchemaUpgrade)

@@ -74,7 +74,9 @@ static QList<ColumnDef> checkHeaderColumns()
         currency(QStringLiteral("ODENMEZTOPLAM")),
         integer(QStringLiteral("SUBEID")),
         // Raised by every save of the check: a station whose copy is older is refused.
-        ColumnDef{QStringLiteral("VERSIYON"), ColumnKind::Integer, 0, false, QStringLiteral("0")}};
+        ColumnDef{QStringLiteral("VERSIYON"), ColumnKind::Integer, 0, false, QStringLiteral("0")},
+        // On a reversing check: the closed check it cancels.
+        bigInt(QStringLiteral("IPTALFISCOUNTER"))};
 }
 
 // The columns of a check line after its key, shared by ADSSATIR, FSSTRARV and ADSIADE.

@@ -831,6 +831,21 @@ bool SchemaSteps::RunFrameworkUpgrade()
     ok = posScreenColumnsGroup() && ok;
     ok = settlementColumnsGroup() && ok;
     ok = invoiceColumnsGroup() && ok;
+    // A reversing check names the check it cancels.
+    ok = runGated(
+             QStringLiteral("Guncelle Table Alanlar"),
+             QStringLiteral("41"),
+             QStringLiteral("Iptal Edilen Adisyon Alani"),
+             [this] {
+                 bool done = true;
+                 for (const QString &t : {QStringLiteral("ADISYON"), QStringLiteral("FISARSIV")})
+                     done = AddColumnIfMissing(
+                                t,
+                                *SchemaCatalog::table(t)->column(QStringLiteral("IPTALFISCOUNTER")))
+                            && done;
+                 return done;
+             })
+         && ok;
     ok = keysGroup() && ok;
     ok = indexGroup() && ok;
     ok = relationGroup() && ok;

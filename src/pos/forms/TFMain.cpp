@@ -29,6 +29,7 @@
 #include "TFTSLogin.h"
 #include "TFYazici.h"
 #include "TextOutput.h"
+#include "Voids.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,6 +140,7 @@ TFMain::TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent)
                        ? Qt::WindowFullScreen
                        : Qt::WindowMaximized);
     wireOrderEntry();
+    wireVoids();
     checkChanged();
 }
 
@@ -619,8 +621,7 @@ QWidget *TFMain::buildCheckHalf()
     totals->addWidget(LToplam, 1);
     v->addLayout(totals);
 
-    // Line buttons: order entry, voids and waste work through their own screens, not built
-    // yet; until then the buttons stay disabled.
+    // Line buttons: they work on the current line and wait for one.
     auto *lineRow = new QHBoxLayout;
     BtnSil = touchButton(QStringLiteral("BtnSil"), QStringLiteral("Sil"), half);
     BtnAzalt = touchButton(QStringLiteral("BtnAzalt"), QStringLiteral("Azalt"), half);
@@ -851,7 +852,7 @@ QWidget *TFMain::buildMenuPage()
     QPushButton *half = touchButton(QStringLiteral("btn1"), QStringLiteral("0.5"), TSMenu);
     QPushButton *quarter = touchButton(QStringLiteral("btn3"), QStringLiteral("0.25"), TSMenu);
     QPushButton *clear = touchButton(QStringLiteral("btnSil2"), QStringLiteral("Sil"), TSMenu);
-    // Waste belongs to its own screen, not built yet; happy hour is wired in TFMainDiscounts.
+    // Happy hour is wired in TFMainDiscounts.cpp, the waste key in TFMainVoids.cpp.
     QPushButton *minus = touchButton(QStringLiteral("SBEksiUrun"), QStringLiteral("-"), TSMenu);
     QPushButton *hh = touchButton(QStringLiteral("sbhhour"), QStringLiteral("HH"), TSMenu);
     QPushButton *waste = touchButton(QStringLiteral("ZayiiBtn"), QStringLiteral("Z"), TSMenu);
@@ -1039,7 +1040,7 @@ void TFMain::SetupDepartment()
     FDM->tposMode = m_rules->TposMode(m_sdm.departmentCode);
     AraHesap->setVisible(FDM->tposMode);
     btnAdisyon->setVisible(FDM->tposMode && !m_printAndLeave);
-    // Waste entry belongs to FPOS mode; its screen is not built yet, so the key stays off.
+    // The waste key belongs to FPOS mode; it works on the current line.
     if (auto *waste = findChild<QPushButton *>(QStringLiteral("ZayiiBtn")))
         waste->setProperty("modeAllowsWaste", !FDM->tposMode);
     Lines->setProductNames(m_rules->ProductNames());

@@ -41,6 +41,7 @@ class ReportContext;
 class InvoicePrinter;
 class TextOutput;
 class TFSDM;
+class Voids;
 
 // The main window, the one POS screen a waiter works in all day: the open check on the left,
 // the pages "Masa", "Menü" and "Garson" on the right, the main menu for the back office, and
@@ -240,10 +241,17 @@ public:
     void OpenProductTransfer();
     void OpenCheckSplit();
     void OpenCheckTransfer();
+    // Voids, waste and refunds of lines (TFMainVoids.cpp).
+    void btnIadeClick();
+    void ZayiiBtnClick();
 
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
+
+public slots:
+    // The cancellation of the loaded closed check by a reversing check (TFMainVoids.cpp).
+    void OpenCheckCancellation();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -300,6 +308,9 @@ private:
     void wireMoves();
     qint64 checkBeforeMove();
     void checkAfterMove(qint64 checkId);
+    // Voids, waste and refunds (TFMainVoids.cpp).
+    void wireVoids();
+    void voidLine(int row);
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
@@ -327,6 +338,7 @@ private:
     std::unique_ptr<OrderSend> m_orderSend;
     std::unique_ptr<OrderScanner> m_scanner;
     bool m_orderSending = false;
+    std::unique_ptr<Voids> m_voids;
     int m_line = -1; // the current line of the grid
     QTimer *m_idleTimer = nullptr;
     QTimer *m_clockTimer = nullptr;

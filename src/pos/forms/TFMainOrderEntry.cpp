@@ -177,8 +177,11 @@ void TFMain::updateLineButtons()
     const bool line = row >= 0;
     BtnArtir->setEnabled(line);
     BtnAzalt->setEnabled(line);
-    // A sent or printed line is voided through the refunds' dialog, which is not here yet.
-    BtnSil->setEnabled(line && !m_entry->LineLocked(row));
+    // A sent or printed line is voided through the void dialog.
+    BtnSil->setEnabled(line);
+    btnIade->setEnabled(line);
+    if (auto *waste = findChild<QPushButton *>(QStringLiteral("ZayiiBtn")))
+        waste->setEnabled(line && waste->property("modeAllowsWaste").toBool());
     BtnPaket->setEnabled(line);
     BtnEk->setEnabled(line);
     fd->setEnabled(line);
@@ -273,7 +276,10 @@ void TFMain::BtnAzaltClick()
 void TFMain::BtnSilClick()
 {
     const int row = CurrentLine();
-    m_entry->Delete(row);
+    if (m_entry->Delete(row) == OrderEntry::LineResult::NeedsVoid) {
+        voidLine(row);
+        return;
+    }
     afterLineChange(row);
 }
 
