@@ -91,3 +91,117 @@ struct XReportText
 
 // Builds the X report text over the connection: reads only, writes nothing.
 XReportText BuildXReport(const XReportRequest &request);
+
+class TFSDM;
+
+// A request for the session's department (or all departments) on the program date, with the
+// blocks, language, mode and formats of the station.
+XReportRequest XReportRequestFor(TFSDM &sdm, bool general);
+
+// The passwords of the X and Z reports, kept as hashes. A value still in clear from an older
+// database matches once and is replaced by its hash.
+class XReportPasswords
+{
+public:
+    enum class XAccess { Refused, ReceiptsOnly, Full };
+
+    explicit XReportPasswords(SettingsStore &settings);
+
+    // "TPOS" / "X Raporu Sadece Fişli" opens the receipts-only report, "TPOS" / "X Raporu" the
+    // full one; an empty password matches an empty entry.
+    XAccess CheckX(const QString &typed);
+    // "Sistem" / "Z Raporu Şifresi". There is no password built into the program: while none
+    // is set, the system password ("Sistem" / "Sistem Şifresi") guards the Z report.
+    bool CheckZ(const QString &typed);
+    // "Sistem" / "Eski Z Raporları Şifresi" (empty: an empty entry).
+    bool CheckOldReports(const QString &typed);
+    // Stores a password as its hash (empty: none).
+    void SetXPassword(bool receiptsOnly, const QString &password);
+    void SetZPassword(const QString &password);
+    void SetOldReportsPassword(const QString &password);
+
+private:
+    bool check(const QString &section, const QString &key, const QString &typed);
+    void set(const QString &section, const QString &key, const QString &password);
+
+    SettingsStore &m_settings;
+};
+
+// The name a report file is saved under: "GX" or the department code, today and the time
+// without their separators, ".ZRP".
+QString XReportFileName(bool general,
+                        const QString &departmentCode,
+                        const QDateTime &now,
+                        const RegionalFormat &format);
+// Writes the lines into ZRAP/ of the station folder (created when missing); the file's path,
+// or empty with the reason in error.
+class StationFolder;
+QString SaveReportFile(const StationFolder &station,
+                       const QString &name,
+                       const QStringList &lines,
+                       QString *error);
+
+// One printed line of the report on a page printer.
+struct XReportPrintLine
+{
+    QString text;
+    bool bold = false;
+    int fontSize = 9;
+    bool newPageAfter = false;
+};
+
+// The printed pages of the report: font marks ("@012" sets 12 points for the line and those
+// after it), bold lines (those holding the character 213), a page foot " Sayfa : n" every
+// linesPerPage lines (0: no paging) and the page header repeated after each page break.
+struct XReportPrintLayout
+{
+    QList<XReportPrintLine> lines;
+    QStringList warnings; // "Font Size Okunamadı; @012 Seklinde olmalı "
+};
+XReportPrintLayout LayoutXReportPrint(const QStringList &lines,
+                                      int linesPerPage,
+                                      int fontSize,
+                                      const QStringList &pageHeader = {});
+
+// What the report window does, without the window: the password, the report, the file.
+class XReportSession
+{
+public:
+    XReportSession(TFSDM &sdm, bool general, const XReportWindow &window);
+
+    // Asks "X Raporu Şifresini Giriniz" and builds the report. False, after telling the user,
+    // on a wrong password ("Yetkiniz Yok"; the report's buttons stay disabled) or a day
+    // without checks. Blocks skipped after an error are written to the error log.
+    bool Build();
+    bool allowed() const { return m_allowed; }
+    bool receiptsOnly() const { return m_receiptsOnly; }
+    bool general() const { return m_general; }
+    const XReportText &report() const { return m_report; }
+
+    // "&Dosyala": the shown lines into ZRAP/; "Rapor Kaydedildi : " + name.
+    bool Save(const QStringList &lines);
+    // "Eski Z Raporu": asks "Eski Z Raporları Şifresini Giriniz"; true when it matches.
+    bool AskOldReportsPassword();
+
+private:
+    TFSDM &m_sdm;
+    bool m_general;
+    XReportWindow m_window;
+    bool m_allowed = false;
+    bool m_receiptsOnly = false;
+    XReportText m_report;
+};
+
+// How "&Yazdır" prints: lines per page and font size of the station ("Printer" section),
+// and the paper cut of the department ("Kesme").
+struct XReportPrintSettings
+{
+    int linesPerPage = 75; // 0: no pages
+    int fontSize = 9;
+    bool cut = true;
+    QString cutPrinter;
+};
+XReportPrintSettings ReadXReportPrintSettings(TFSDM &sdm);
+
+// The lines of a stored report file (ZRAP/); empty when it cannot be read.
+QStringList ReadReportFile(const QString &path);
