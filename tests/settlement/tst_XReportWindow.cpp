@@ -45,8 +45,7 @@ private slots:
         QCOMPARE(dialog.EdBitis->text(), QStringLiteral("23:59"));
         QCOMPARE(dialog.LblDepartman->text(), QStringLiteral("BAR"));
         // The keys type into the field last tapped.
-        dialog.EdBitis->setFocus();
-        QApplication::processEvents();
+        QTest::mouseClick(dialog.EdBitis, Qt::LeftButton);
         for (const char *key : {"BtnSil", "Btn2", "Btn2", "BtnIkiNokta", "Btn3", "Btn0"})
             QTest::mouseClick(button(dialog, key), Qt::LeftButton);
         QCOMPARE(dialog.EdBitis->text(), QStringLiteral("22:30"));

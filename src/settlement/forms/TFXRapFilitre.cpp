@@ -80,7 +80,8 @@ TFXRapFilitre::TFXRapFilitre(TFSDM &sdm, const XReportWindow &window, QWidget *p
 
 bool TFXRapFilitre::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn)
+    // A tap picks the field even where the window has not got the keyboard focus.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
         if (auto *edit = qobject_cast<QLineEdit *>(watched))
             m_field = edit;
     return QDialog::eventFilter(watched, event);
