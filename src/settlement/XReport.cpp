@@ -614,7 +614,7 @@ XReportText Builder::build()
     if (r.receiptsOnly)
         c.where += QStringLiteral(" AND ADISYON.FISLI=1");
     if (r.closedOnly)
-        c.where += QStringLiteral(" AND ADISYON.MASANO LIKE 'Z%'");
+        c.where += QStringLiteral(" AND SUBSTR(ADISYON.MASANO,1,1)='Z'");
     if (!r.closedOnly && !r.window.wholeDay()) {
         const QString t = d.timeOfDayText(QStringLiteral("ADISYON.KSAATI"));
         c.where += QStringLiteral(" AND %1>=? AND %1<=?").arg(t);

@@ -219,6 +219,33 @@ private slots:
         QVERIFY(!report.text().contains(QStringLiteral("PERSONEL  ODENMEZ IKRAM TOPLAMI")));
     }
 
+    void closedOnly_data() { TestStation::addBackendRows(); }
+    // The Z run's request: only the closed checks it archives, whatever the time window; the
+    // X report counts an open check of the day too.
+    void closedOnly()
+    {
+        VELMORA_BACKEND(backend);
+        Fixture f(backend);
+        f.hotelDay();
+        f.check({5000004,
+                 QStringLiteral("7"),
+                 QStringLiteral("23:10:00"),
+                 QStringLiteral("SATIS"),
+                 12.35,
+                 0,
+                 0,
+                 0,
+                 0});
+        XReportRequest r = f.request();
+        QCOMPARE(BuildXReport(r).checkCount, 4);
+        r.closedOnly = true;
+        r.window.end = QTime(12, 0);
+        const XReportText report = BuildXReport(r);
+        QCOMPARE(report.checkCount, 3);
+        QCOMPARE(report.total, 400.0);
+        QCOMPARE(report.collected, 150.0);
+    }
+
     void noChecks_data() { TestStation::addBackendRows(); }
     void noChecks()
     {
