@@ -43,6 +43,11 @@ QString PostgresDialect::likeIgnoreCase(const QString &expression,
         .arg(expression, patternLiteral);
 }
 
+QString PostgresDialect::timeOfDayText(const QString &expression) const
+{
+    return QStringLiteral("TO_CHAR(%1,'HH24:MI:SS')").arg(expression);
+}
+
 QString PostgresDialect::columnType(const ColumnDef &column) const
 {
     switch (column.kind) {

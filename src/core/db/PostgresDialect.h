@@ -21,6 +21,7 @@ public:
     QVariant dateTimeValue(const QDateTime &dateTime) const override;
     QVariant timeValue(const QTime &time) const override;
     QString likeIgnoreCase(const QString &expression, const QString &patternLiteral) const override;
+    QString timeOfDayText(const QString &expression) const override;
 
     bool readsDatesAsText() const override { return false; }
     bool hasStatementTimeout() const override { return true; }

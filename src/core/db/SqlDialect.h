@@ -91,6 +91,9 @@ public:
     // A case-insensitive LIKE (Turkish rules) of an expression against a pattern literal.
     virtual QString likeIgnoreCase(const QString &expression,
                                    const QString &patternLiteral) const = 0;
+    // The time of day of a date-time expression as "HH:MM:SS" text, for comparing it with a
+    // time text whatever the date.
+    virtual QString timeOfDayText(const QString &expression) const = 0;
     static QString limitClause(int rows) { return QStringLiteral(" LIMIT %1").arg(rows); }
 
     virtual QString columnType(const ColumnDef &column) const = 0;

@@ -42,6 +42,12 @@ QString SqliteDialect::likeIgnoreCase(const QString &expression,
     return QStringLiteral("TRLIKE(%1, %2)").arg(patternLiteral, expression);
 }
 
+QString SqliteDialect::timeOfDayText(const QString &expression) const
+{
+    // Date-times are stored as "YYYY-MM-DD HH:MM:SS" text.
+    return QStringLiteral("SUBSTR(%1,12,8)").arg(expression);
+}
+
 QString SqliteDialect::columnType(const ColumnDef &column) const
 {
     switch (column.kind) {

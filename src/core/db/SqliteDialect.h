@@ -17,6 +17,7 @@ public:
     QVariant dateTimeValue(const QDateTime &dateTime) const override;
     QVariant timeValue(const QTime &time) const override;
     QString likeIgnoreCase(const QString &expression, const QString &patternLiteral) const override;
+    QString timeOfDayText(const QString &expression) const override;
 
     bool readsDatesAsText() const override { return true; }
     bool hasStatementTimeout() const override { return false; }

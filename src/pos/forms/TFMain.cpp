@@ -214,14 +214,14 @@ void TFMain::buildMainMenu()
     for (const QString &caption : {QStringLiteral("Gelir Grup Tanımları"),
                                    QStringLiteral("Stok Kartları"),
                                    QStringLiteral("Salon Masa ve Garson"),
-                                   QStringLiteral("Açık Adisyonlar"),
-                                   QStringLiteral("XRaporu (Eski)")}) {
+                                   QStringLiteral("Açık Adisyonlar")}) {
         QAction *a = posMenu->addAction(sdm.Translate(caption));
         a->setEnabled(false);
         a->setProperty("notBuilt", true);
     }
     // Entries whose screens are there.
     addOrderEntryMenu(posMenu);
+    addXReportMenu(posMenu);
     ReportWindows::AddDesignEntries(posMenu, sdm, this);
     addCheckDesignMenu(posMenu);
     wireInvoicePrinting(posMenu);

@@ -4,9 +4,11 @@
 #include "MenuPage.h"
 #include "PosScreenRules.h"
 #include "TablePage.h"
+#include "XReport.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -42,6 +44,7 @@ class InvoicePrinter;
 class TextOutput;
 class TFSDM;
 class Voids;
+class TFXRaporu;
 
 // The main window, the one POS screen a waiter works in all day: the open check on the left,
 // the pages "Masa", "Menü" and "Garson" on the right, the main menu for the back office, and
@@ -54,6 +57,11 @@ public:
     TFMain(TFSDM &sdm, QtUserInteraction *ui, QWidget *parent = nullptr);
     ~TFMain() override;
 
+public slots:
+    // The POS key "X Raporu" (waiter right "X RAPORU AL"): the department's X report.
+    void OpenXReport();
+
+public:
     QLabel *SBPanel0 = nullptr;
     QLabel *SBPanel1 = nullptr;
     QMenu *MenuAyarlar = nullptr;
@@ -72,6 +80,9 @@ public:
     QAction *MnExit = nullptr;
     // The back-office window openers; their tab strip "PCForms" sits at the bottom.
     FormOpener *Forms = nullptr;
+
+    // Called with the X report window before it builds its report (the Z run is wired here).
+    std::function<void(TFXRaporu &)> xReportOpened;
 
     // The POS data module, owned for the life of the program.
     std::unique_ptr<TFDM> FDM;
@@ -221,6 +232,11 @@ public:
     // The invoice of a saved check (an open one, or one closed a moment ago) on the
     // department's invoice printer; a failed print offers another try or another printer.
     void PrintInvoice(qint64 checkId, const QString &printer = {});
+    // X reports (TFMainXReport.cpp).
+    void addXReportMenu(QMenu *menu);
+    void openXReportWindow(bool general);
+    void openOldXReports();
+    void openPeriodAnalysis();
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void AraHesapClick();
     // The station's scanner (null where the station does not scan).
@@ -314,6 +330,8 @@ private:
 
     TFSDM &m_sdm;
     QtUserInteraction *m_ui;
+    // The X report's time window, kept while the program runs.
+    XReportWindow m_xReportWindow;
     std::unique_ptr<TablePage> m_tables;
     std::unique_ptr<MenuPage> m_menu;
     std::unique_ptr<PosScreenRules> m_rules;
