@@ -224,6 +224,7 @@ void TFMain::buildMainMenu()
     ReportWindows::AddDesignEntries(posMenu, sdm, this);
     addCheckDesignMenu(posMenu);
     wireInvoicePrinting(posMenu);
+    addZReportMenu(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
