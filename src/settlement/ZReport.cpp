@@ -261,7 +261,8 @@ ZReport::Outcome ZReport::Execute(const Plan &plan)
                   && run(Step::Text, [&] { return buildReportText(plan, &out, &error); })
                   && run(Step::Store, [&] { return store(plan, &out, &error); })
                   && run(Step::Delete, [&] { return deleteDay(&error); })))
-          && run(Step::Date, [&] { return advanceDate(plan, &out, &error); });
+          && run(Step::Date, [&] { return advanceDate(plan, &out, &error); })
+          && run(Step::Commit, [] { return true; });
     if (!ok || !db.commit()) {
         if (error.isEmpty())
             error = db.lastError();

@@ -22,7 +22,19 @@ class ZReport
 {
 public:
     // The steps, in their order; a test makes one of them fail through failAt.
-    enum class Step { Lock, OpenChecks, Capture, Archive, Xml, Slips, Text, Store, Delete, Date };
+    enum class Step {
+        Lock,
+        OpenChecks,
+        Capture,
+        Archive,
+        Xml,
+        Slips,
+        Text,
+        Store,
+        Delete,
+        Date,
+        Commit
+    };
     enum class OpenCheckAction { Leave, Extend, Delete };
 
     // An open check as the user was asked about it: only these are extended or deleted, and a

@@ -228,6 +228,15 @@ private slots:
                      .join(u'/'));
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS WHERE DEPOFISID=1")), 1);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DEPOFISISL")), 6);
+        // Slip prices are kept in cents: 33.33 less 15 % is 28.33, not 28.3305.
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DEPOFISISL WHERE "
+                                        "ABS(BFIYAT*100-ROUND(BFIYAT*100))>0.000001 OR "
+                                        "ABS(SFIYAT-BFIYAT)>0.000001")),
+                 0);
+        QCOMPARE(f.cell(QStringLiteral("SELECT BFIYAT FROM DEPOFISISL WHERE STOKID=2 AND "
+                                       "MIKTAR=3"))
+                     .toDouble(),
+                 28.33);
         // Every check of the day is gone: the date moves.
         QCOMPARE(f.programDate(), day.addDays(1));
     }
@@ -246,7 +255,8 @@ private slots:
                                                          {"text", Step::Text},
                                                          {"xrap", Step::Store},
                                                          {"delete", Step::Delete},
-                                                         {"date", Step::Date}};
+                                                         {"date", Step::Date},
+                                                         {"commit", Step::Commit}};
             for (const auto &s : steps)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(b, s.first)))
                     << QString::fromLatin1(b) << s.second;
@@ -436,26 +446,43 @@ private slots:
         QCOMPARE(f.programDate(), day.addDays(1));
     }
 
-    // Two stations press Z at once (the department and the general report): the day is
-    // archived once and the date moves once.
-    void twoStationsAtOnce_data() { TestStation::addBackendRows(); }
+    // Two stations press Z at once (the bar's and the general report, or the bar's and the
+    // pool bar's): the day is archived once and the date moves once.
+    void twoStationsAtOnce_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("second");
+        TestStation::forEachBackend([](const char *b) {
+            const QString n = QString::fromLatin1(b);
+            QTest::newRow(qPrintable(n + QStringLiteral(" bar and general")))
+                << n << QStringLiteral("general");
+            QTest::newRow(qPrintable(n + QStringLiteral(" bar and pool bar")))
+                << n << QStringLiteral("pool");
+        });
+    }
     void twoStationsAtOnce()
     {
         VELMORA_BACKEND(backend);
+        QFETCH(QString, second);
         ZFixture f(backend);
+        // Without stock slips nothing else orders the two: only the day close's own lock.
+        if (second == QLatin1String("pool"))
+            f.setting(QStringLiteral("Z Raporu"),
+                      QStringLiteral("Adisyonları Stoktan Düş"),
+                      QStringLiteral("0"));
         const QStringList connection = TestStation::workerConnectionArgs(f.st.params());
         constexpr int runs = 5;
         for (int run = 0; run < runs; ++run) {
-            const QDate on = SqlDialect::toDate(f.cell(QStringLiteral("SELECT TARIH FROM PTARIH")));
-            for (int i = 0; i < 20; ++i)
+            const QDate on = f.programDate();
+            for (int i = 0; i < 30; ++i)
                 f.check(5000000 + run * 100 + i,
                         QStringLiteral("Z%1").arg(i),
                         {{2, 1, 33.33, 0.1}, {1, 2, 12.5, QVariant()}},
                         QStringLiteral("SATIS"),
-                        QStringLiteral("05"),
+                        i < 20 ? QStringLiteral("05") : QStringLiteral("06"),
                         on);
             std::vector<std::unique_ptr<QProcess>> workers;
-            for (const QString &kind : {QStringLiteral("department"), QStringLiteral("general")}) {
+            for (const QString &kind : {QStringLiteral("department"), second}) {
                 auto p = std::make_unique<QProcess>();
                 p->start(QStringLiteral(ZRUN_WORKER),
                          connection + QStringList{kind, QStringLiteral("5")});
@@ -464,24 +491,30 @@ private slots:
                 QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
                 workers.push_back(std::move(p));
             }
+            // Both are sent at once, before the test waits for either station.
             for (auto &p : workers)
                 p->write("go\n");
+            for (auto &p : workers)
+                p->waitForBytesWritten(5000);
             QStringList results;
             for (auto &p : workers) {
                 QVERIFY(p->waitForFinished(60000));
                 QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
                 results << QString::fromUtf8(p->readAllStandardOutput().trimmed());
             }
-            // One archives the day and moves the date; the other finds it closed (or, on the
-            // file database, may find the first still at work and give up whole).
-            QVERIFY2(results.contains(QStringLiteral("ok 20 1")), qPrintable(results.join(u'|')));
+            // The second waits for the first and never fails.
+            QVERIFY2(results.filter(QStringLiteral("failed")).isEmpty(),
+                     qPrintable(results.join(u'|')));
+            // Every check archived once, one report per department Z that found checks, and
+            // the date one day on: whoever finishes last sees the day empty.
             QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM FISARSIV WHERE TARIH=?"),
                              {f.date(on)}),
-                     20);
+                     30);
+            QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM ADISYON")), 0);
             QCOMPARE(
                 f.count(QStringLiteral("SELECT COUNT(*) FROM XRAP WHERE TARIH=?"), {f.date(on)}),
-                1);
-            QCOMPARE(f.programDate(), on.addDays(1));
+                int(results.size() - results.filter(QStringLiteral("ok 0 ")).size()));
+            QVERIFY2(f.programDate() == on.addDays(1), qPrintable(results.join(u'|')));
         }
     }
 

@@ -1,9 +1,10 @@
 // A station that takes a Z report, for the tests of two stations at once and of a station
 // killed in the middle.
-//   zrun_worker file PATH general|department PAUSEMS
-//   zrun_worker server HOST PORT USER DATABASE general|department PAUSEMS
-// Department "05". Prints "ready", waits for a line on its input, runs the Z (pausing PAUSEMS
-// before each of its steps) and prints "ok ARCHIVED MOVED" or "failed TEXT".
+//   zrun_worker file PATH general|department|pool PAUSEMS
+//   zrun_worker server HOST PORT USER DATABASE general|department|pool PAUSEMS
+// The department Z is of the bar "05", the pool's of "06". Prints "ready", waits for a line on its
+// input, runs the Z (pausing PAUSEMS before each of its steps) and prints "ok ARCHIVED MOVED" or
+// "failed TEXT".
 
 #include "FixedClock.h"
 #include "ScriptedUserInteraction.h"
@@ -42,13 +43,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    sdm.departmentCode = QStringLiteral("05");
-    sdm.departmentName = QStringLiteral("BAR");
+    const bool pool = args.at(0) == QLatin1String("pool");
+    sdm.departmentCode = pool ? QStringLiteral("06") : QStringLiteral("05");
+    sdm.departmentName = pool ? QStringLiteral("HAVUZ") : QStringLiteral("BAR");
     sdm.currentUser = QStringLiteral("MUDUR");
     ZReport z(sdm);
     const ZReport::Plan plan = z.MakePlan(general);
-    z.failAt = [pause](ZReport::Step, QString *) {
-        QThread::msleep(pause);
+    z.failAt = [pause](ZReport::Step s, QString *) {
+        // Longest just before the commit: a second station decides meanwhile.
+        QThread::msleep(s == ZReport::Step::Commit ? 20 * pause : pause);
         return true;
     };
     std::printf("ready\n");
