@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using Step = ZReport::Step;
@@ -169,7 +170,26 @@ private slots:
                   .toString();
         QVERIFY2(logged.contains(u"MUDUR") && logged.contains(u"Toplam:167.73"),
                  qPrintable(logged));
+        // The backups hold the archived rows as z:row elements, the line ids included.
         QCOMPARE(f.xmlFiles().size(), 2);
+        for (const QString &name : f.xmlFiles()) {
+            QFile file(f.st.path(QStringLiteral("XML/") + name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QXmlStreamReader x(&file);
+            int rows = 0;
+            QStringList ids;
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement() && x.namespaceUri() == u"#RowsetSchema"
+                    && x.name() == u"row") {
+                    ++rows;
+                    ids << x.attributes().value(QStringLiteral("FISCOUNTER")).toString();
+                }
+            }
+            QVERIFY2(!x.hasError(), qPrintable(x.errorString()));
+            QCOMPARE(rows, name.startsWith(u"ADISYON") ? 3 : 5);
+            QVERIFY(ids.contains(QStringLiteral("5000003")));
+        }
         QVERIFY(QFile::exists(f.st.path(QStringLiteral("ZRAP/") + out.reportFile)));
         // An open check stays: the date does not move.
         QCOMPARE(out.decision, Decision::KeepChecksLeft);
