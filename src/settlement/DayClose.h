@@ -37,6 +37,9 @@ bool ChecksLeft(TVelmoraDB &db, const QDate &date, bool *left, QString *error);
 // Moves the program date from `from` to the next day, in one conditional statement: only
 // while PTARIH still holds `from`, so that two stations closing the same day move it once.
 // moved tells whether this call moved it.
+// The receipt numbers (the counters "ADISYONFISNO" + department) keep running across days: a
+// day close does not restart them, so a receipt number never repeats within a department and a
+// gap still shows a missing receipt; the archive keeps the checks apart by FISCOUNTER anyway.
 bool CloseBusinessDay(TVelmoraDB &db, const QDate &from, bool *moved, QString *error);
 
 } // namespace DayClose
