@@ -448,9 +448,57 @@ QList<TableDef> accountTables()
     return t;
 }
 
+// The slip tables of one kind: DEPOFIS/DEPOFISISL or TUKETIMFIS/TUKETIMFISISL.
+static QList<TableDef> slipTables(const QString &slip, const QString &lines)
+{
+    return {TableDef{slip,
+                     {integer(QStringLiteral("DEPOFISID"), true),
+                      integer(QStringLiteral("SUBEID")),
+                      date(QStringLiteral("TARIH")),
+                      text(QStringLiteral("ISLEM"), 15),
+                      text(QStringLiteral("CDEPOID"), 15),
+                      currency(QStringLiteral("TTUTAR")),
+                      text(QStringLiteral("YETKILI"), 15),
+                      text(QStringLiteral("GSKODU"), 5),
+                      text(QStringLiteral("CSKODU"), 5),
+                      text(QStringLiteral("SDEPART"), 15)},
+                     {QStringLiteral("DEPOFISID")},
+                     {}},
+            TableDef{lines,
+                     {autoInc(QStringLiteral("DEPOFISISLID")),
+                      integer(QStringLiteral("STOKID")),
+                      flt(QStringLiteral("MIKTAR")),
+                      flt(QStringLiteral("FMIKTAR")),
+                      currency(QStringLiteral("BFIYAT")),
+                      currency(QStringLiteral("SFIYAT")),
+                      integer(QStringLiteral("DEPOFISID")),
+                      text(QStringLiteral("YETKILI"), 15)},
+                     {QStringLiteral("DEPOFISISLID")},
+                     {{QStringLiteral("IX_") + lines + QStringLiteral("_DEPOFISID"),
+                       {QStringLiteral("DEPOFISID")},
+                       false}}}};
+}
+
+QList<TableDef> dayCloseTables()
+{
+    QList<TableDef> t;
+    // One row per Z report, with the report's text.
+    t << TableDef{QStringLiteral("XRAP"),
+                  {autoInc(QStringLiteral("XRAPID")),
+                   date(QStringLiteral("TARIH")),
+                   text(QStringLiteral("DEPT"), 15),
+                   time(QStringLiteral("SAAT")),
+                   memo(QStringLiteral("XRAP"))},
+                  {QStringLiteral("XRAPID")},
+                  {{QStringLiteral("IX_XRAP_TARIH"), {QStringLiteral("TARIH")}, false}}};
+    t << slipTables(QStringLiteral("DEPOFIS"), QStringLiteral("DEPOFISISL"));
+    t << slipTables(QStringLiteral("TUKETIMFIS"), QStringLiteral("TUKETIMFISISL"));
+    return t;
+}
+
 QList<TableDef> tables()
 {
-    return defaultTables() + posTables() + hotelTables() + accountTables();
+    return defaultTables() + posTables() + hotelTables() + accountTables() + dayCloseTables();
 }
 
 const TableDef *table(const QString &name)

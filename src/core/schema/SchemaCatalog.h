@@ -41,6 +41,8 @@ QList<TableDef> defaultTables();
 QList<TableDef> posTables();
 QList<TableDef> hotelTables();
 QList<TableDef> accountTables();
+// The Z report's stored texts and the stock consumption slips it writes.
+QList<TableDef> dayCloseTables();
 // Columns that settlements and guest look-ups added to older tables (a schema step adds them).
 QList<ColumnDef> discountRuleColumns();
 QList<ColumnDef> accountCardColumns();

@@ -626,6 +626,19 @@ bool SchemaSteps::newTablesGroup()
                     });
 }
 
+bool SchemaSteps::dayCloseTablesGroup()
+{
+    return runGated(QStringLiteral("Table Guncelle"),
+                    QStringLiteral("1"),
+                    QStringLiteral("Z Raporu Tablolari Olusturuldu"),
+                    [this] {
+                        bool ok = true;
+                        for (const TableDef &t : SchemaCatalog::dayCloseTables())
+                            ok = CreateTableIfMissing(t) && ok;
+                        return ok;
+                    });
+}
+
 bool SchemaSteps::newColumnsGroup()
 {
     const QString name = QStringLiteral("Tablolara Yeni Alanlar Eklendi");
@@ -827,6 +840,7 @@ bool SchemaSteps::RunFrameworkUpgrade()
 {
     bool ok = createDefaultTables();
     ok = newTablesGroup() && ok;
+    ok = dayCloseTablesGroup() && ok;
     ok = newColumnsGroup() && ok;
     ok = posScreenColumnsGroup() && ok;
     ok = settlementColumnsGroup() && ok;

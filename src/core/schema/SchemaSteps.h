@@ -135,6 +135,7 @@ private:
     bool accessStep();
     bool createDefaultTables();
     bool newTablesGroup();
+    bool dayCloseTablesGroup();
     bool newColumnsGroup();
     // The columns the POS main screen reads, and GYETKI kept as text.
     bool posScreenColumnsGroup();

@@ -115,6 +115,12 @@ bool ProgramDateService::SetProgramDate(const QDate &date)
 {
     if (!date.isValid() || !storeRow(date))
         return false;
+    StoreDateCopies(date);
+    return true;
+}
+
+void ProgramDateService::StoreDateCopies(const QDate &date)
+{
     const QString serial = serialText(date);
     const QString section = QStringLiteral("Otel");
     const QString key = QStringLiteral("Program Tarihi");
@@ -123,7 +129,6 @@ bool ProgramDateService::SetProgramDate(const QDate &date)
     m_settings.WriteIniSetting(QStringLiteral("Hotel"), section, key, m_regional.formatDate(date));
     if (connectionFileWritten)
         connectionFileWritten();
-    return true;
 }
 
 QString ProgramDateService::ProgramDateLiteral()

@@ -44,6 +44,8 @@ public:
     // Date.Ini, Database.Ini and Hotel.Ini. False, after a report, when the row was not
     // stored; the copies are then left as they were.
     bool SetProgramDate(const QDate &date);
+    // The copies of a program date stored in PTARIH by someone else (the day close).
+    void StoreDateCopies(const QDate &date);
     QString ProgramDateLiteral();
     // Today by the database server's clock; by this computer's on a file database.
     QString ServerDateLiteral();

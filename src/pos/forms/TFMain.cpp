@@ -226,6 +226,7 @@ void TFMain::buildMainMenu()
     addCheckDesignMenu(posMenu);
     wireInvoicePrinting(posMenu);
     wireDiscounts(posMenu);
+    addZReportMenu(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.

@@ -237,6 +237,9 @@ public:
     void openXReportWindow(bool general);
     void openOldXReports();
     void openPeriodAnalysis();
+    // The Z report of the login department, and of every department (TFMainZReport.cpp).
+    void OpenZReport();
+    void OpenGeneralZReport();
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void AraHesapClick();
     // The station's scanner (null where the station does not scan).
@@ -313,6 +316,9 @@ private:
     // The payment screen's prints: prints the loaded check and waits for the printer's answer
     // (user input held meanwhile). An interim print marks the table as printed.
     CheckPrinter::Outcome printCheckAndWait(bool atPayment);
+    // Z report (TFMainZReport.cpp).
+    void addZReportMenu(QMenu *menu);
+    void runZReport(bool general);
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void wireOrderSend();
     void startOrderScanner();

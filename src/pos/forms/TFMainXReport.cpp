@@ -84,6 +84,13 @@ void TFMain::openXReportWindow(bool general)
         ensurePrinting();
         m_outputWindows->ShowTextOutput(title, lines);
     };
+    // The window's Z buttons take the Z of what it shows: the department or every department.
+    report.zReport = [this](TFXRaporu &window) {
+        window.hide();
+        runZReport(window.general());
+        window.accept();
+    };
+    report.updateButtons();
     if (xReportOpened)
         xReportOpened(report);
     report.show();
