@@ -103,20 +103,28 @@ static ReportLayout emptyLayout()
     return layout;
 }
 
+bool ReportRunner::CreateEmptyLayout(const QString &path, QString *error)
+{
+    return SaveLayout(path, emptyLayout(), error);
+}
+
 bool ReportRunner::findLayout(Kind kind,
+                              const QString &layoutFolder,
                               const QString &layoutName,
                               bool quiet,
                               bool askFirst,
                               QString *path,
                               RunResult *result)
 {
-    const QString folder = kind == Kind::Fr3 ? QStringLiteral("FR3") : QStringLiteral("FRF");
+    const QString folder = !layoutFolder.isEmpty() ? layoutFolder
+                                                   : (kind == Kind::Fr3 ? QStringLiteral("FR3")
+                                                                        : QStringLiteral("FRF"));
     const StationFolder &station = *m_services.station;
     *path = station.path(folder + u'/' + layoutName);
     if (QFileInfo(*path).isFile())
         return true;
     // A layout the program ships is put in place again instead of asking.
-    if (kind == Kind::Fr3
+    if (kind == Kind::Fr3 && layoutFolder.isEmpty()
         && ShippedReportLayouts::Install(station, layoutName, m_services.shippedPaper)) {
         *path = station.path(folder + u'/' + layoutName);
         return true;
@@ -255,10 +263,18 @@ RunResult ReportRunner::execute(Kind kind,
         return finish(RunResult::Outcome::Failed,
                       layoutName + QStringLiteral(" Dosyası Bulunamadı"));
 
+    // A folder of the caller's stays under the station folder: plain names only.
+    const QString folder = form ? form->folder : QString();
+    for (const QString &part : folder.split(u'/', Qt::SkipEmptyParts)) {
+        if (!IsPlainFileName(part))
+            return finish(RunResult::Outcome::Failed,
+                          folder + QStringLiteral(" Dosyası Bulunamadı"));
+    }
+
     QString path;
     // The older print forms are designed at once, without the question.
     const bool askFirst = !(kind == Kind::Fr2 && form);
-    if (!findLayout(kind, layoutName, direct, askFirst, &path, &result))
+    if (!findLayout(kind, folder, layoutName, direct, askFirst, &path, &result))
         return finish(result.outcome, result.message);
 
     ReportLayout layout;

@@ -94,6 +94,9 @@ struct FormRun
     bool unattended = false;         // nobody at the station: no question, ever
     bool promptPerPage = false;      // "n/m sayfayı takınız." before each page
     QString printer;                 // preset printer; empty: the printer dialog
+    // The folder of the layout under the station folder ("RPRTSR/" + form name for the
+    // per-form reports); empty: FR3/ or FRF/ by the runner.
+    QString folder;
 };
 
 // The runners of report layouts: rights, the missing layout, the run-time values, the
@@ -111,6 +114,9 @@ public:
     // The same over the older layouts in FRF/.
     RunResult RunFr2Report(const QString &layoutName, OutputDataSet *data);
     RunResult RunFr2Form(const FormRun &run);
+
+    // Writes an empty layout (a title band and a data band on frDB) for the designer.
+    static bool CreateEmptyLayout(const QString &path, QString *error);
 
     // Loads the layout and fills the run-time values (without preparing); for tests and the
     // designer's sample.
@@ -130,6 +136,7 @@ private:
     bool rightsAllow(const QString &layoutName, RunResult *result);
     // Finds or offers to create the layout; false when the run ends.
     bool findLayout(Kind kind,
+                    const QString &folder,
                     const QString &layoutName,
                     bool quiet,
                     bool askFirst,

@@ -9,6 +9,7 @@
 #include "QueryReportCatalogue.h"
 #include "QueryReportService.h"
 #include "QueryReportWindows.h"
+#include "RecordingPrinterService.h"
 #include "SchemaCatalog.h"
 #include "Screenshot.h"
 #include "StandardForms.h"
@@ -272,6 +273,61 @@ private slots:
         QVERIFY2(lines[5].contains(QStringLiteral("K1")), qPrintable(lines[5]));
         // The amounts 1.5 to 5.5 add up in the summary row.
         QVERIFY2(lines[10].contains(QStringLiteral("17.5")), qPrintable(lines[10]));
+    }
+
+    void formLetters_data() { TestStation::addBackendRows(); }
+    // A form letter goes to the template printer, one job per row, counted only when taken; a
+    // printer that fails stops the series at that letter.
+    void formLetters()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(prepare(st));
+        TFSDM &sdm = *st.sdm;
+        QFile letter(sdm.station.pathForWriting(QStringLiteral("Rpr/URUN.SBL")));
+        QVERIFY(letter.open(QIODevice::WriteOnly));
+        letter.write(QStringLiteral("SELECT KODU, ADI, SFIYAT1 FROM STOK WHERE 1=1 ORDER BY KODU\n"
+                                    "0\n"
+                                    "Sayın [ADI       ]\n"
+                                    "Fiyat [~2SFIYAT1:N   ]\n")
+                         .toUtf8());
+        letter.close();
+        sdm.WriteStationSetting(QStringLiteral("Printer"),
+                                QStringLiteral("Şablon Standart Printer"),
+                                QStringLiteral("ETIKET"));
+        RecordingPrinterService printers;
+        printers.setPrinters({"ETIKET", "KASA"});
+        TFFilitre form(sdm, QStringLiteral("URUN.SBL"));
+        QVERIFY(form.IsLoaded());
+        form.printerService = &printers;
+        form.RGCiktiSekli->button(0)->setChecked(true);
+        form.TableCB[0]->setCurrentText(QStringLiteral("SFIYAT1"));
+        form.EDeger[0]->setText(QStringLiteral("10"));
+        QTest::mouseClick(form.BtnRaporla, Qt::LeftButton);
+        QTRY_COMPARE(form.lettersPrinted, 2);
+        QVERIFY(form.BtnRaporla->isEnabled());
+        auto jobs = printers.jobs();
+        QCOMPARE(jobs.size(), size_t(2));
+        const auto text = [](const PrintJob &job) {
+            return QString::fromLatin1(reinterpret_cast<const char *>(job.bytes.data()),
+                                       int(job.bytes.size()));
+        };
+        QCOMPARE(jobs[0].printer, std::string("ETIKET"));
+        QVERIFY2(text(jobs[0]).contains(QStringLiteral("Ayran"))
+                     && !text(jobs[0]).contains(QStringLiteral("Kola")),
+                 qPrintable(text(jobs[0])));
+        QVERIFY2(text(jobs[1]).contains(QStringLiteral("Kola"))
+                     && text(jobs[1]).contains(QStringLiteral("20")),
+                 qPrintable(text(jobs[1])));
+
+        printers.clear();
+        printers.setResult("ETIKET", PrintResult::Status::Failed, "kağıt yok");
+        QTest::mouseClick(form.BtnRaporla, Qt::LeftButton);
+        QTRY_COMPARE(form.lettersPrinted, 0);
+        QVERIFY(form.BtnRaporla->isEnabled());
+        // The first letter failed, was told once, and the second was never sent.
+        QVERIFY(printers.jobs().empty());
+        QCOMPARE(st.ui.messageTexts().filter(QStringLiteral("kağıt yok")).size(), 1);
     }
 
     void outputKind()

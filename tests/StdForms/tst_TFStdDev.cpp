@@ -537,8 +537,8 @@ private slots:
                  0);
         QCOMPARE(st.ui.messageTexts(),
                  QStringList{QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız")});
-        // Printing, reports and design wait for their own windows; the Excel export is there.
-        QVERIFY(!form.AYazdir->isEnabled());
+        // The report list and the Excel export are there; design waits for its own window.
+        QVERIFY(form.AYazdir->isEnabled());
         QVERIFY(form.AExceleGonder->isEnabled());
         QVERIFY(!form.AFormDizayn->isEnabled());
     }

@@ -114,6 +114,7 @@ private slots:
     void shippedLayoutIsPutInPlace();
     void pagesPromptedOneByOne();
     void namesOutsideTheFolderAreRefused();
+    void formFolderLayouts();
 };
 
 void tst_ReportRunner::detailRowsFollowTheirMaster()
@@ -553,6 +554,38 @@ void tst_ReportRunner::namesOutsideTheFolderAreRefused()
     QCOMPARE(result.outcome, RunResult::Outcome::Failed);
     QVERIFY(f.ui.questions.isEmpty());
     QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("Database.Ini"))));
+}
+
+// A generic form's layouts come from its own folder; a folder that leaves the station's is
+// refused before anything is read or written.
+void tst_ReportRunner::formFolderLayouts()
+{
+    Fixture f;
+    ReportLayout layout = masterDetailLayout(true);
+    layout.variables.clear();
+    QString error;
+    QVERIFY(SaveLayout(
+        f.station.pathForWriting(QStringLiteral("RPRTSR/FKisi/Kart.FR3")), layout, &error));
+    MemoryDataSet master = oneRow();
+    FormRun run;
+    run.layoutName = QStringLiteral("Kart.FR3");
+    run.folder = QStringLiteral("RPRTSR/FKisi");
+    run.dataSets = {&master};
+    RunResult result = ReportRunner(f.services).RunFr3Form(run);
+    QCOMPARE(result.outcome, RunResult::Outcome::Previewed);
+    QVERIFY(f.previews.first().texts().contains(QStringLiteral("Masa 5")));
+    // Not looked for in FR3/, and a missing one is made where it was asked for.
+    QVERIFY(!QFile::exists(f.station.path(QStringLiteral("FR3/Kart.FR3"))));
+    f.ui.answer(true);
+    run.layoutName = QStringLiteral("Yeni.FR3");
+    result = ReportRunner(f.services).RunFr3Form(run);
+    QCOMPARE(result.outcome, RunResult::Outcome::Designed);
+    QCOMPARE(f.designed.last(), f.station.path(QStringLiteral("RPRTSR/FKisi/Yeni.FR3")));
+
+    run.layoutName = QStringLiteral("Kart.FR3");
+    run.folder = QStringLiteral("RPRTSR/../..");
+    result = ReportRunner(f.services).RunFr3Form(run);
+    QCOMPARE(result.outcome, RunResult::Outcome::Failed);
 }
 
 QTEST_MAIN(tst_ReportRunner)

@@ -1,12 +1,15 @@
 #include "TFFilitre.h"
 
 #include "ExcelOutput.h"
+#include "FormLetterPrint.h"
 #include "FormOpener.h"
+#include "PrintJobRunner.h"
 #include "QtOutputWindows.h"
 #include "QueryBuilder.h"
 #include "ReportRunner.h"
 #include "ReportServices.h"
 #include "ReportWindows.h"
+#include "SystemPrinterService.h"
 #include "TFSDM.h"
 #include "TemplateReport.h"
 #include "TextOutput.h"
@@ -69,6 +72,9 @@ TFFilitre::TFFilitre(TFSDM &sdm, const QString &reportNameOrPath, QWidget *paren
 
 TFFilitre::~TFFilitre()
 {
+    // Letters still on their way are waited for: their results come back to this window.
+    if (m_runner)
+        m_runner->waitForDone();
     m_session.Clear();
 }
 
@@ -408,6 +414,16 @@ void TFFilitre::deliver(QueryReportSession::Outcome &outcome)
     default:
         break;
     }
+    if (file.formLetter && kind == 0) {
+        QString error;
+        const QList<QStringList> letters = m_session.RenderLetters(outcome, &error);
+        if (!error.isEmpty()) {
+            m_sdm.ShowError(error);
+            return;
+        }
+        printLetters(letters, title);
+        return;
+    }
     QString error;
     const QStringList lines = m_session.RenderLines(outcome, &error);
     if (!error.isEmpty()) {
@@ -427,6 +443,40 @@ void TFFilitre::deliver(QueryReportSession::Outcome &outcome)
     }
     if (showText)
         showText(title, lines);
+}
+
+void TFFilitre::printLetters(const QList<QStringList> &letters, const QString &title)
+{
+    if (letters.isEmpty()) {
+        m_sdm.ShowWarning(QStringLiteral("Yazdırılacak Kayıt Yok ! "));
+        return;
+    }
+    if (!m_output) {
+        if (!printerService) {
+            m_ownService = std::make_unique<SystemPrinterService>();
+            printerService = m_ownService.get();
+        }
+        m_runner = std::make_unique<PrintJobRunner>(*printerService);
+        m_windows = std::make_unique<QtOutputWindows>(m_sdm, *printerService, this);
+        m_output
+            = std::make_unique<TextOutput>(m_sdm, m_session.Context(), *m_runner, m_windows.get());
+    }
+    // The button waits for the last letter; a letter is counted only when the printer took it.
+    BtnRaporla->setEnabled(false);
+    lettersPrinted = -1;
+    FormLetterPrint::Print(
+        *m_output,
+        m_session.File().fileName,
+        letters,
+        FormLetterPrint::TemplatePrinter(m_sdm),
+        [this, count = letters.size(), title](int printed, const PrintResult &last) {
+            BtnRaporla->setEnabled(true);
+            lettersPrinted = printed;
+            if (last.delivered())
+                m_sdm.ui.setStatus(0, title + QStringLiteral(" : %1 / %2").arg(printed).arg(count));
+            if (lettersDone)
+                lettersDone();
+        });
 }
 
 void TFFilitre::BtnMenuyeEkleClick()

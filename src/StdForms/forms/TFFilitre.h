@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -16,6 +17,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class OutputWindows;
+class PrintJobRunner;
+class PrinterService;
+class TextOutput;
 class TFSDM;
 
 // The filter form "Sorgu" of a query report: seven filter rows, sort and group, lines per page,
@@ -72,6 +77,12 @@ public:
     std::function<void(OutputDataSet &data, const QString &title)> showChart;
     // Opens a written workbook; empty: the desktop's program for it.
     std::function<void(const QString &path)> openExportedFile;
+    // The printers of form letters; null: the print system. Set before the first print.
+    PrinterService *printerService = nullptr;
+    // What the last series of form letters gave (letters printed, the last result).
+    int lettersPrinted = -1;
+    // Runs when a series of form letters has ended.
+    std::function<void()> lettersDone;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,9 +93,15 @@ private:
     void deliver(QueryReportSession::Outcome &outcome);
     void saveDesign();
     void browse(int row, bool second, bool previous);
+    void printLetters(const QList<QStringList> &letters, const QString &title);
 
     TFSDM &m_sdm;
     QueryReportSession m_session;
     bool m_loaded = false;
     QList<FilterRow> m_initial;
+    // The printing of form letters, kept while their jobs run.
+    std::unique_ptr<PrinterService> m_ownService;
+    std::unique_ptr<PrintJobRunner> m_runner;
+    std::unique_ptr<OutputWindows> m_windows;
+    std::unique_ptr<TextOutput> m_output;
 };

@@ -169,9 +169,7 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
 
     // Printing, export, reports, design, scripts and the rights editor come with their own
     // windows; their actions wait here switched off.
-    for (QAction *a : {AYazdir,
-                       AListele,
-                       AHTMLGonder,
+    for (QAction *a : {AHTMLGonder,
                        AXMLGonder,
                        ATextGonder,
                        ARaporlama,
@@ -338,6 +336,8 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     connect(ASec, &QAction::triggered, this, &TFStdDev::ASecExecute);
     connect(ACogalt, &QAction::triggered, this, &TFStdDev::ACogaltExecute);
     connect(ADetay, &QAction::triggered, this, &TFStdDev::ADetayExecute);
+    connect(AYazdir, &QAction::triggered, this, &TFStdDev::AYazdirExecute);
+    connect(AListele, &QAction::triggered, this, &TFStdDev::AListeleExecute);
     connect(AKaydet, &QAction::triggered, this, &TFStdDev::AKaydetExecute);
     connect(AVazgec, &QAction::triggered, this, &TFStdDev::AVazgecExecute);
     connect(Kapat, &QAction::triggered, this, &TFStdDev::KapatExecute);
@@ -882,6 +882,8 @@ void TFStdDev::UpdateActions()
     ASil->setEnabled(rights.remove && remove && !empty);
     ASec->setEnabled(rights.select && !empty);
     ADetay->setEnabled(rights.detail);
+    AYazdir->setEnabled(rights.print && active);
+    AListele->setEnabled(rights.report && active);
     AGor->setEnabled(!empty);
     AKaydet->setEnabled(active);
     AKayitGecmisi->setEnabled(!empty);
@@ -1172,6 +1174,15 @@ void TFStdDev::ADetayExecute()
             AGorExecute();
         return;
     }
+    loadDetailRows();
+    if (CurrentPage() != DetailPage)
+        ShowPage(DetailPage);
+}
+
+bool TFStdDev::loadDetailRows()
+{
+    if (definition.detailTable.isEmpty() || TDBD->eTableName.isEmpty())
+        return false;
     TDDField *master = tDBG->FindField(definition.masterKey);
     TDBD->Close();
     if (master && !tDBG->IsEmpty()) {
@@ -1183,9 +1194,7 @@ void TFStdDev::ADetayExecute()
     } else {
         TDBD->eFilter = QStringLiteral("1=0");
     }
-    TDBD->Open();
-    if (CurrentPage() != DetailPage)
-        ShowPage(DetailPage);
+    return TDBD->Open();
 }
 
 void TFStdDev::AKaydetExecute()

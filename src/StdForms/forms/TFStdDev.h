@@ -2,6 +2,7 @@
 
 #include "DataFormRules.h"
 #include "FormDefinition.h"
+#include "FormReportPrint.h"
 #include "FormRights.h"
 #include "GridFilter.h"
 #include "ListConditions.h"
@@ -29,6 +30,7 @@ class QTableView;
 class QWidget;
 class TDDSet;
 class TDDSetTableModel;
+class OutputWindows;
 class TFSDM;
 
 // The generic data form: a list page over an audited data set, a record page with an editor
@@ -161,6 +163,16 @@ public:
     void AShowSQLExecute();
     void AKayitGecmisiExecute();
     void AYetkilerExecute();
+    // "Ya&zdır": pending edits saved, then the form's report list over the chosen rows
+    // (TFStdDevReports.cpp).
+    virtual void AYazdirExecute();
+    // "&Listele": the output kind asked (TFLCTuru), then the visible columns of the list
+    // through the list layout Tsr/ + the first 8 letters of the form name + ".Lst".
+    virtual void AListeleExecute();
+    // Runs the form's own dialogs (the report list, the output kind); tests answer them.
+    std::function<int(QDialog &dialog)> execDialog;
+    // The windows of text output; null: the program's own.
+    OutputWindows *outputWindows = nullptr;
     // The list's visible columns to an Excel workbook, opened at once (TFStdDevExcel.cpp).
     void AExceleGonderExecute();
     // Every field of the detail data set to a workbook.
@@ -215,6 +227,8 @@ private:
     void refreshStatus();
     void headerClicked(int section);
     bool saveRecord();
+    // Opens the detail rows of the current list row; false when the form has none.
+    bool loadDetailRows();
     void finishRecordMode(int result);
     void fillFilterFields();
     QString firstFieldValue() const;

@@ -92,8 +92,6 @@ TFUser::TFUser(TFSDM &sdm, QWidget *parent)
     // These lists are never printed; the print entries say so instead of being greyed out.
     AYazdir->setEnabled(true);
     AListele->setEnabled(true);
-    connect(AYazdir, &QAction::triggered, this, &TFUser::AYazdirExecute);
-    connect(AListele, &QAction::triggered, this, &TFUser::AYazdirExecute);
 }
 
 void TFUser::RefreshGroupChoices()

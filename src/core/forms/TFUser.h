@@ -20,7 +20,8 @@ public:
     void AEkleExecute() override;
     void BtnGrupYetkiClick();
     void BtnSifreClick();
-    void AYazdirExecute();
+    void AYazdirExecute() override;
+    void AListeleExecute() override { AYazdirExecute(); }
     // The group picker offers the group rows as they are now.
     void RefreshGroupChoices();
 

@@ -157,8 +157,21 @@ QStringList QueryReportSession::RenderLines(const Outcome &outcome, QString *err
             *error = result.error;
         return result.lines;
     }
-    // A form letter: the layout once for every row.
     QStringList lines;
+    for (const QStringList &letter : RenderLetters(outcome, error))
+        lines.append(letter);
+    return lines;
+}
+
+QList<QStringList> QueryReportSession::RenderLetters(const Outcome &outcome, QString *error)
+{
+    RenderOptions options = TemplateSettings::ReadRenderOptions(m_sdm);
+    TemplateRenderer renderer(options, m_context);
+    MemoryDataSet *data = outcome.data.get();
+    QList<QStringList> letters;
+    if (!data)
+        return letters;
+    // The layout once for every row.
     QList<MemoryDataSet::Field> fields;
     for (int i = 0; i < data->fieldCount(); ++i)
         fields.append({data->fieldName(i), data->fieldKind(i)});
@@ -174,9 +187,9 @@ QStringList QueryReportSession::RenderLines(const Outcome &outcome, QString *err
                 *error = result.error;
             break;
         }
-        lines.append(result.lines);
+        letters.append(result.lines);
     }
-    return lines;
+    return letters;
 }
 
 QDate QueryReportSession::StepDate(const QString &current, int days, const QDate &programDate)

@@ -46,6 +46,8 @@ public:
     Outcome Prepare(const QueryRequest &request, const std::function<bool(int)> &progress = {});
     // The report's text output: the layout over the result (once per row for a form letter).
     QStringList RenderLines(const Outcome &outcome, QString *error);
+    // A form letter's letters: the layout over each result row on its own.
+    QList<QStringList> RenderLetters(const Outcome &outcome, QString *error);
     // The kinds of the result's fields as the layout prints them: the file database reports
     // the declared type of a column, so ":D" and ":N" say what its values are.
     static void ApplyLayoutKinds(const QueryReportFile &file, MemoryDataSet &data);
