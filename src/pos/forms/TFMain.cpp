@@ -223,6 +223,7 @@ void TFMain::buildMainMenu()
     addOrderEntryMenu(posMenu);
     ReportWindows::AddDesignEntries(posMenu, sdm, this);
     addCheckDesignMenu(posMenu);
+    wireCheckLists(posMenu);
     wireInvoicePrinting(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
@@ -1313,7 +1314,7 @@ void TFMain::RMasaClick(QListWidgetItem *item)
         FDM->PosMessage(choice.message, false, 20, QStringLiteral("red"));
         return;
     case TablePage::Choice::Picker:
-        pickSplitCheck(choice);
+        pickSplitCheck(tableNo);
         break;
     case TablePage::Choice::Open:
         m_tables->OpenChosenCheck(*FDM, choice.checkId);
@@ -1326,14 +1327,6 @@ void TFMain::RMasaClick(QListWidgetItem *item)
     }
     checkChanged();
     ShowWorkPage();
-}
-
-void TFMain::pickSplitCheck(const TablePage::Choice &choice)
-{
-    const int row
-        = m_sdm.ui.pickFromList(m_sdm.Translate(QStringLiteral("MasaNo")), choice.tables, 0);
-    if (row >= 0 && row < choice.checks.size())
-        m_tables->OpenChosenCheck(*FDM, choice.checks.at(row));
 }
 
 void TFMain::RMasaEmptyClick()

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -68,6 +69,7 @@ public:
     QAction *MnGenelTablolar = nullptr;
     QAction *MnKullaniciTanimlari = nullptr;
     QAction *MnGrupTanimlari = nullptr;
+    QAction *MnAdisyonArsivi = nullptr;
     QAction *MnExit = nullptr;
     // The back-office window openers; their tab strip "PCForms" sits at the bottom.
     FormOpener *Forms = nullptr;
@@ -225,6 +227,15 @@ public:
     // The station's scanner (null where the station does not scan).
     OrderScanner *Scanner() const { return m_scanner.get(); }
 
+    // The check lists (TFMainCheckLists.cpp). The check picker: the department's checks (of
+    // one table and its split checks when table is given), searched by label ("ÇekNo" or
+    // "MasaNo"); the chosen check is opened. True when a check was chosen.
+    bool PickCheck(const QString &table,
+                   const QString &label = QStringLiteral("ÇekNo"),
+                   const QString &title = QString(),
+                   bool closedOnly = false);
+    void MnAdisyonArsiviClick();
+
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -243,7 +254,7 @@ private:
     void showProducts();
     void showGroups();
     void showWaiters();
-    void pickSplitCheck(const TablePage::Choice &choice);
+    void pickSplitCheck(const QString &tableNo);
     void placeTables(const QList<TablePage::Tile> &tiles);
     void showDepartmentTiles();
     void applyEnglishCaptions();
@@ -273,8 +284,13 @@ private:
     // The payment screen's prints: prints the loaded check and waits for the printer's answer
     // (user input held meanwhile). An interim print marks the table as printed.
     CheckPrinter::Outcome printCheckAndWait(bool atPayment);
+    // Check lists (TFMainCheckLists.cpp).
+    void wireCheckLists(QMenu *menu);
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void wireOrderSend();
+    // Runs the order send of the loaded check; then(sent) once it has finished (sent: the
+    // check was dispatched and unloaded).
+    void runOrderSend(std::function<void(bool sent)> then);
     void startOrderScanner();
     void ensurePrinting();
 
