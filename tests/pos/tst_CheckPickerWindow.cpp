@@ -139,9 +139,10 @@ private slots:
         sdm.departmentCode = QStringLiteral("10");
         QVERIFY(addChecks(sdm, 30));
         QList<qint64> opened;
+        bool found = true;
         TFCheckPicker picker(sdm, TFCheckPicker::Request{}, [&](qint64 id) {
             opened << id;
-            return true;
+            return found;
         });
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
@@ -189,8 +190,15 @@ private slots:
         key("Btn0");
         key("Btn0");
         key("Btn5");
+        // A check another station closed meanwhile: the picker says so and stays.
+        found = false;
+        st.ui.clear();
         QTest::mouseClick(picker.BtnSec, Qt::LeftButton);
-        QCOMPARE(opened, QList<qint64>{10000005});
+        QVERIFY(picker.isVisible());
+        QVERIFY(st.ui.messageTexts().contains(QStringLiteral("Adisyon bulunamadı")));
+        found = true;
+        QTest::mouseClick(picker.BtnSec, Qt::LeftButton);
+        QCOMPARE(opened, (QList<qint64>{10000005, 10000129}));
         QCOMPARE(picker.result(), int(QDialog::Accepted));
     }
 };

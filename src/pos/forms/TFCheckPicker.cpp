@@ -230,6 +230,7 @@ void TFCheckPicker::BtnSecClick()
     }
     if (m_open && !m_open(id)) {
         // Closed or moved meanwhile on another station: the list shows what is there now.
+        m_sdm.ShowWarning(m_sdm.Translate(QStringLiteral("Adisyon bulunamadı")));
         reload();
         return;
     }
