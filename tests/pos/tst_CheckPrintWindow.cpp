@@ -28,8 +28,15 @@ namespace {
 
 bool prepare(TestStation &st)
 {
-    return PrepareRestaurant(
-        st, QStringLiteral("SATISKDV"), {{1, "KOLA", 55.75, 10}, {2, "AYRAN", 35.5, 20}});
+    if (!PrepareRestaurant(
+            st, QStringLiteral("SATISKDV"), {{1, "KOLA", 55.75, 10}, {2, "AYRAN", 35.5, 20}}))
+        return false;
+    // "Adisyon" sends the new lines first, and line merging marks sent lines printed at the
+    // send; without it the printed marks read here are the check print's own.
+    st.sdm->WriteSetting(QStringLiteral("Adisyon"),
+                         QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+                         QStringLiteral("0"));
+    return true;
 }
 
 } // namespace

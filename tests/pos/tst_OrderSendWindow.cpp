@@ -114,6 +114,81 @@ private slots:
                  1);
         QVERIFY(window.PageControl->currentWidget() == window.TSMasa);
     }
+
+    // "Adisyon" sends the new lines to their preparation points before it prints the check:
+    // the kitchen and the bar get their slips, the guest the check, every line ends sent and
+    // printed, and the table shows its check as printed (status 2).
+    void checkButtonSendsFirst_data() { TestStation::addBackendRows(); }
+    void checkButtonSendsFirst()
+    {
+        VELMORA_BACKEND(backend);
+        TestStation st(backend);
+        QVERIFY(st.startPrepared(QStringLiteral("order send window"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        DefaultLayouts::InstallDefaultLayouts(st.station);
+        // The check's text is read at the sink: the check prints its text layout.
+        sdm.WriteSetting(QStringLiteral("Yazdir"),
+                         QStringLiteral("Adisyon Cıktısında FR3 Kullan"),
+                         QStringLiteral("0"));
+        PrinterSink bar, kitchen, check;
+        QVERIFY(bar.listen(this));
+        QVERIFY(kitchen.listen(this));
+        QVERIFY(check.listen(this));
+        sdm.WriteStationSetting(QStringLiteral("Printer"),
+                                QStringLiteral("Ağ Yazıcıları"),
+                                bar.uri() + u';' + kitchen.uri() + u';' + check.uri());
+        QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
+        assigned[PrinterAssignments::groupSlot(1)].printer = bar.uri();
+        assigned[PrinterAssignments::groupSlot(2)].printer = kitchen.uri();
+        assigned[PrinterAssignments::checkSlot].printer = check.uri();
+        PrinterAssignments(sdm).Save(QStringLiteral("10"), assigned);
+        sdm.WriteSetting(
+            QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"), "1");
+        sdm.WriteSetting(
+            QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"), "0");
+
+        TFMain window(sdm, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QTest::mouseClick(window.RMasa->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          window.RMasa->visualItemRect(window.RMasa->item(0)).center());
+        QVERIFY(window.FDM->CheckLoaded());
+        QTest::mouseClick(window.DBCUGrup->findChild<QPushButton *>(QStringLiteral("Grup20")),
+                          Qt::LeftButton);
+        for (int id : {1, 2})
+            QTest::mouseClick(
+                window.DBCUrun->findChild<QPushButton *>(QStringLiteral("Urun%1").arg(id)),
+                Qt::LeftButton);
+        const qint64 id = window.FDM->CheckId();
+        QVERIFY(window.btnAdisyon->isVisible() && window.btnAdisyon->isEnabled());
+
+        QTest::mouseClick(window.btnAdisyon, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !window.FDM->CheckLoaded() && bar.received.contains("KOLA")
+                       && kitchen.received.contains("FTE") && check.received.contains("KOLA");
+            },
+            15000));
+        QVERIFY(!bar.received.contains("FTE"));
+        QVERIFY(!kitchen.received.contains("KOLA"));
+        QCOMPARE(check.connections, 1);
+        auto count = [&](const char *sql) {
+            return sdm.DB.scalar(QString::fromLatin1(sql), {id}).toInt();
+        };
+        QCOMPARE(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND COALESCE(SIP,0)=0"),
+                 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER=? AND YAZ=1"), 2);
+        QCOMPARE(sdm.DB
+                     .scalar(QStringLiteral(
+                         "SELECT STATU FROM MASALAR WHERE DEPART='10' AND MASANO='1'"))
+                     .toInt(),
+                 2);
+        QVERIFY(window.PageControl->currentWidget() == window.TSMasa);
+    }
 };
 
 QTEST_MAIN(tst_OrderSendWindow)

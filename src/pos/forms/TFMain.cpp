@@ -224,6 +224,7 @@ void TFMain::buildMainMenu()
     addXReportMenu(posMenu);
     ReportWindows::AddDesignEntries(posMenu, sdm, this);
     addCheckDesignMenu(posMenu);
+    wireCheckLists(posMenu);
     wireInvoicePrinting(posMenu);
     wireDiscounts(posMenu);
     addZReportMenu(posMenu);
@@ -1314,7 +1315,7 @@ void TFMain::RMasaClick(QListWidgetItem *item)
         FDM->PosMessage(choice.message, false, 20, QStringLiteral("red"));
         return;
     case TablePage::Choice::Picker:
-        pickSplitCheck(choice);
+        pickSplitCheck(tableNo);
         break;
     case TablePage::Choice::Open:
         m_tables->OpenChosenCheck(*FDM, choice.checkId);
@@ -1327,14 +1328,6 @@ void TFMain::RMasaClick(QListWidgetItem *item)
     }
     checkChanged();
     ShowWorkPage();
-}
-
-void TFMain::pickSplitCheck(const TablePage::Choice &choice)
-{
-    const int row
-        = m_sdm.ui.pickFromList(m_sdm.Translate(QStringLiteral("MasaNo")), choice.tables, 0);
-    if (row >= 0 && row < choice.checks.size())
-        m_tables->OpenChosenCheck(*FDM, choice.checks.at(row));
 }
 
 void TFMain::RMasaEmptyClick()

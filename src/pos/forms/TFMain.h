@@ -77,6 +77,7 @@ public:
     QAction *MnGenelTablolar = nullptr;
     QAction *MnKullaniciTanimlari = nullptr;
     QAction *MnGrupTanimlari = nullptr;
+    QAction *MnAdisyonArsivi = nullptr;
     QAction *MnExit = nullptr;
     // The back-office window openers; their tab strip "PCForms" sits at the bottom.
     FormOpener *Forms = nullptr;
@@ -263,6 +264,14 @@ public:
     // Voids, waste and refunds of lines (TFMainVoids.cpp).
     void btnIadeClick();
     void ZayiiBtnClick();
+    // The check lists (TFMainCheckLists.cpp). The check picker: the department's checks (of
+    // one table and its split checks when table is given), searched by label ("ÇekNo" or
+    // "MasaNo"); the chosen check is opened. True when a check was chosen.
+    bool PickCheck(const QString &table,
+                   const QString &label = QStringLiteral("ÇekNo"),
+                   const QString &title = QString(),
+                   bool closedOnly = false);
+    void MnAdisyonArsiviClick();
 
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
@@ -286,7 +295,7 @@ private:
     void showProducts();
     void showGroups();
     void showWaiters();
-    void pickSplitCheck(const TablePage::Choice &choice);
+    void pickSplitCheck(const QString &tableNo);
     void placeTables(const QList<TablePage::Tile> &tiles);
     void showDepartmentTiles();
     void applyEnglishCaptions();
@@ -319,8 +328,13 @@ private:
     // Z report (TFMainZReport.cpp).
     void addZReportMenu(QMenu *menu);
     void runZReport(bool general);
+    // Check lists (TFMainCheckLists.cpp).
+    void wireCheckLists(QMenu *menu);
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void wireOrderSend();
+    // Runs the order send of the loaded check; then(sent) once it has finished (sent: the
+    // check was dispatched and unloaded).
+    void runOrderSend(std::function<void(bool sent)> then);
     void startOrderScanner();
     void ensurePrinting();
     // Discounts, happy hour and treats (TFMainDiscounts.cpp).

@@ -49,12 +49,27 @@ CheckPrinter &TFMain::newCheckPrinter()
 
 void TFMain::btnAdisyonClick()
 {
-    if (!FDM->CheckLoaded() || m_checkPrinting)
+    if (!FDM->CheckLoaded() || m_checkPrinting || m_orderSending)
         return;
-    // A check that cannot be saved stays on the screen as it is.
-    if (!FDM->SaveCheck())
-        return;
-    printCheck(QString());
+    // The new lines go to their preparation points first; the send saves and unloads the
+    // check, which is then opened again and printed. A send that stopped (no right, a refused
+    // save) keeps the check on the screen as it is.
+    const qint64 id = FDM->CheckId();
+    runOrderSend([this, id](bool sent) {
+        if (!sent || m_checkPrinting)
+            return;
+        if (!FDM->OpenCheck(QString(), id)) {
+            FDM->PosMessage(m_sdm.Translate(QStringLiteral("Ara Çıktıdan Deneyiniz")),
+                            false,
+                            0,
+                            QStringLiteral("red"));
+            checkChanged();
+            ShowWorkPage();
+            return;
+        }
+        checkChanged();
+        printCheck(QString());
+    });
 }
 
 void TFMain::printCheck(const QString &printer)

@@ -163,6 +163,24 @@ void TFMain::btnOpsiyonClick()
     w->SetAction(QStringLiteral("BtnCekBol"), thenClose(&TFMain::OpenCheckSplit, this));
     w->SetAction(QStringLiteral("BtnFatura"), thenClose(&TFMain::btnFaturaClick, this));
     w->SetAction(QStringLiteral("BtnFaturaKes"), thenClose(&TFMain::btnFaturaClick, this));
+    // The check lists load the chosen check; the window stays for what follows on it.
+    const auto openList = [this](bool closed) {
+        return [this, closed] {
+            if (FDM->Modified() && !FDM->SaveCheck())
+                return;
+            if (closed)
+                PickCheck(QString(),
+                          QStringLiteral("ÇekNo"),
+                          QStringLiteral("Kapalı Adisyon Listesi"),
+                          true);
+            else
+                PickCheck(QString(), QStringLiteral("MasaNo"));
+        };
+    };
+    for (const char *name : {"BtnCekCagir", "BtnMasaCagir"})
+        w->SetAction(QLatin1String(name), openList(false));
+    for (const char *name : {"BtnKapaliCek", "BtnKapCekCagir"})
+        w->SetAction(QLatin1String(name), openList(true));
     w->SetAction(QStringLiteral("BtnBastanYazdir"), [this, w] {
         // The reprint window loads the check it prints: the one on the screen goes first.
         if (FDM->Modified() && !FDM->SaveCheck())

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 void TFMain::wireOrderSend()
 {
@@ -41,6 +42,14 @@ void TFMain::AraHesapClick()
         ShowWorkPage();
         return;
     }
+    runOrderSend([this](bool sent) {
+        if (sent)
+            ShowWorkPage();
+    });
+}
+
+void TFMain::runOrderSend(std::function<void(bool sent)> then)
+{
     ensurePrinting();
     CheckPrinter &checks = newCheckPrinter();
     // Made for each send, so the printer settings of the moment apply.
@@ -53,14 +62,18 @@ void TFMain::AraHesapClick()
     AraHesap->setEnabled(false);
     btnAdisyon->setEnabled(false);
     m_sdm.ShowStatus(m_sdm.Translate(QStringLiteral("Sipariş gönderiliyor...")));
-    m_orderSend->SendOrders([this](const OrderSend::Outcome &o) {
+    m_orderSend->SendOrders([this, then](const OrderSend::Outcome &o) {
         m_orderSending = false;
         if (o.kind == OrderSend::Outcome::Kind::Sent && !o.dispatch.anyFailed()
             && o.dispatch.released == 0)
             m_sdm.ShowStatus(QString());
         checkChanged();
-        if (o.kind == OrderSend::Outcome::Kind::Sent || o.kind == OrderSend::Outcome::Kind::NoCheck)
+        if (o.kind == OrderSend::Outcome::Kind::NoCheck)
             ShowWorkPage();
+        // What follows may replace the printers this send still stands in: it runs once the
+        // send has returned.
+        const bool sent = o.kind == OrderSend::Outcome::Kind::Sent;
+        QTimer::singleShot(0, this, [then, sent] { then(sent); });
     });
 }
 
