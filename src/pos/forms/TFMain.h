@@ -225,6 +225,21 @@ public:
     // The station's scanner (null where the station does not scan).
     OrderScanner *Scanner() const { return m_scanner.get(); }
 
+    // Table operations (TFMainTables.cpp).
+    void LMasaNoClick();
+    void MnMasaIsimClick(const QString &tableNo);
+
+public slots:
+    // The table dialog "Masa İşlem" for a typed table ("Yeni Çek Aç").
+    void OpenTableDialog();
+    // Persons, waiter and table of the loaded check ("Masa Listesi").
+    void OpenTableChange();
+    // The waiter of the loaded check ("Garson Seç").
+    void OpenWaiterChange();
+    // The name of the loaded check on a letter keyboard ("Adisyon No Ver").
+    void OpenCheckNameKeyboard();
+
+public:
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -273,6 +288,9 @@ private:
     // The payment screen's prints: prints the loaded check and waits for the printer's answer
     // (user input held meanwhile). An interim print marks the table as printed.
     CheckPrinter::Outcome printCheckAndWait(bool atPayment);
+    // Table operations (TFMainTables.cpp).
+    void wireTables();
+    void openTableDialog(const QString &tableNo);
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void wireOrderSend();
     void startOrderScanner();
