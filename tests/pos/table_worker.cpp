@@ -2,8 +2,9 @@
 // the test of two stations opening the same free table.
 //   table_worker file PATH WAITER COUNT
 //   table_worker server HOST PORT USER DATABASE WAITER COUNT
-// Prints "ready", waits for a line on its input, then prints one line per table: "opened",
-// "existing" or "refused" with the table number.
+// Prints "ready"; then for each table: on a line of input it opens the table through the table
+// dialog's rules without a waiter (the check held for the waiter page) and prints "held" (or
+// "existing"); on the next line it writes the check and prints "opened" or "refused".
 
 #include "ScriptedUserInteraction.h"
 #include "StationFolder.h"
@@ -13,7 +14,9 @@
 #include "TestStation.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <iostream>
@@ -50,17 +53,33 @@ int main(int argc, char *argv[])
     ops.refuseTablesInUse();
     std::printf("ready\n");
     std::fflush(stdout);
+    // Step by step, driven by the test: a line to open table i, a line to write it.
     std::string line;
-    std::getline(std::cin, line);
     for (int i = 1; i <= count; ++i) {
         const QString table = QStringLiteral("R") + QString::number(i);
         fdm.UnloadCheck();
-        const auto result = ops.OpenNewCheck(
-            {table, QStringLiteral("2"), QString(), waiter + QStringLiteral(":GARSON")});
-        const char *word = result == TableOperations::Result::Opened           ? "opened"
-                           : result == TableOperations::Result::OpenedExisting ? "existing"
-                                                                               : "refused";
-        std::printf("%s %s\n", word, qPrintable(table));
+        ui.clear();
+        std::getline(std::cin, line);
+        // The table is found free and a new check is held for the waiter page ...
+        const auto result = ops.OpenNewCheck({table, QStringLiteral("2"), QString(), QString()});
+        if (result != TableOperations::Result::WaiterPage) {
+            std::printf("%s %s\n",
+                        result == TableOperations::Result::OpenedExisting ? "existing" : "refused",
+                        qPrintable(table));
+            std::fflush(stdout);
+            continue;
+        }
+        std::printf("held %s\n", qPrintable(table));
+        std::fflush(stdout);
+        // ... and written when the other station holds it too.
+        std::getline(std::cin, line);
+        fdm.SetHeader(QStringLiteral("GARSONKODU"), waiter);
+        const bool saved = fdm.SaveCheck();
+        std::printf("%s %s %s\n",
+                    saved ? "opened" : "refused",
+                    qPrintable(table),
+                    qPrintable(ui.messageTexts().join(u'|').replace(u'\n', u' ')));
+        std::fflush(stdout);
     }
     std::fflush(stdout);
     return 0;

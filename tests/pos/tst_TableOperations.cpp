@@ -368,8 +368,8 @@ private slots:
             QStringLiteral("Başka Bir Terminalde Değiştirilmiş")));
     }
 
-    // Two program copies open a new check on the same free tables at the same moment, a
-    // hundred times: every table ends with exactly one open check.
+    // Two program copies open a new check on the same free tables and write it at the same
+    // moment, a hundred times: every table ends with exactly one open check.
     void twoStationsOneTable_data() { TestStation::addBackendRows(); }
     void twoStationsOneTable()
     {
@@ -392,28 +392,50 @@ private slots:
             p->start(QStringLiteral(TABLE_WORKER), connection + QStringList{waiter, "100"});
             workers.push_back(std::move(p));
         }
+        const auto readLine = [](QProcess &p) {
+            while (!p.canReadLine())
+                if (!p.waitForReadyRead(60000))
+                    return QByteArray("timeout ") + p.readAllStandardError();
+            return p.readLine().trimmed();
+        };
         for (auto &p : workers) {
             QVERIFY(p->waitForStarted(30000));
-            while (!p->canReadLine())
-                QVERIFY2(p->waitForReadyRead(30000), p->readAllStandardError().constData());
-            QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+            QCOMPARE(readLine(*p), QByteArray("ready"));
+        }
+        int opened = 0;
+        int refused = 0;
+        for (int i = 1; i <= 100; ++i) {
+            // Both find the table free and hold a check on it, then both write at once.
+            QList<QProcess *> holding;
+            for (auto &p : workers)
+                p->write("open\n");
+            for (auto &p : workers) {
+                const QByteArray answer = readLine(*p);
+                QVERIFY2(answer.startsWith("held") || answer.startsWith("existing"),
+                         answer.constData());
+                if (answer.startsWith("held"))
+                    holding << p.get();
+            }
+            for (QProcess *p : holding)
+                p->write("save\n");
+            for (QProcess *p : holding) {
+                const QByteArray answer = readLine(*p);
+                if (answer.startsWith("opened"))
+                    ++opened;
+                else if (answer.contains(QByteArrayLiteral("Aynı Masa Kullanımda!")))
+                    ++refused;
+                else
+                    QFAIL(answer.constData());
+            }
         }
         for (auto &p : workers)
-            p->write("go\n");
-        int opened = 0;
-        for (auto &p : workers) {
-            QVERIFY(p->waitForFinished(240000));
-            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
-            const QList<QByteArray> lines = p->readAllStandardOutput().trimmed().split('\n');
-            for (const QByteArray &line : lines)
-                if (line.startsWith("opened"))
-                    ++opened;
-        }
+            QVERIFY(p->waitForFinished(30000));
         auto db = f.st.openDirect();
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ADISYON")).toInt(), 100);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT MASANO) FROM ADISYON")).toInt(),
                  100);
         QCOMPARE(opened, 100);
+        QCOMPARE(refused, 100); // both stations held every table
     }
 };
 
