@@ -29,6 +29,7 @@ TFMasaAdiDegistir::TFMasaAdiDegistir(TFSDM &sdm, TFDM &fdm, QWidget *parent)
         e->setObjectName(QString::fromLatin1(name));
         e->setFont(big);
         e->installEventFilter(this);
+        l->setBuddy(e); // "&Masa No" takes Alt+M
         fields->addWidget(l, row, 0);
         fields->addWidget(e, row, 1);
         return e;
