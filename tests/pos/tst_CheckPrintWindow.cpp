@@ -8,6 +8,7 @@
 #include "PrinterSink.h"
 #include "RestaurantFixture.h"
 #include "SystemPrinterService.h"
+#include "TableDialogScript.h"
 #include "TestStation.h"
 
 #include "DefaultLayouts.h"
@@ -75,6 +76,7 @@ private slots:
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
         QListWidgetItem *one = window.RMasa->item(0);
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},
@@ -159,6 +161,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},

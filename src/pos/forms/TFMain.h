@@ -264,6 +264,21 @@ public:
     void btnIadeClick();
     void ZayiiBtnClick();
 
+    // Table operations (TFMainTables.cpp).
+    void LMasaNoClick();
+    void MnMasaIsimClick(const QString &tableNo);
+
+public slots:
+    // The table dialog "Masa İşlem" for a typed table ("Yeni Çek Aç").
+    void OpenTableDialog();
+    // Persons, waiter and table of the loaded check ("Masa Listesi").
+    void OpenTableChange();
+    // The waiter of the loaded check ("Garson Seç").
+    void OpenWaiterChange();
+    // The name of the loaded check on a letter keyboard ("Adisyon No Ver").
+    void OpenCheckNameKeyboard();
+
+public:
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -319,6 +334,9 @@ private:
     // Z report (TFMainZReport.cpp).
     void addZReportMenu(QMenu *menu);
     void runZReport(bool general);
+    // Table operations (TFMainTables.cpp).
+    void wireTables();
+    void openTableDialog(const QString &tableNo);
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void wireOrderSend();
     void startOrderScanner();
