@@ -1,5 +1,7 @@
 #include "TFDM.h"
 
+#include "TableOperations.h"
+
 #include "SqlText.h"
 #include "TFSDM.h"
 
@@ -433,6 +435,13 @@ bool TFDM::SaveCheck()
     QString error;
     bool conflict = false;
     const qint64 versionBefore = m_header.value(0, versionColumn).toLongLong();
+    const bool newHeader = m_header.state(0) == CheckRowSet::RowState::Inserted;
+    bool tableChanged = newHeader;
+    for (int c : m_header.changedColumns(0))
+        tableChanged = tableChanged
+                       || m_header.columns().at(c).name.compare(QStringLiteral("MASANO"),
+                                                                Qt::CaseInsensitive)
+                              == 0;
     bool ok = writeCheck(&error, &conflict);
     if (ok && ownTransaction && !db.commit()) {
         error = db.lastError();
@@ -449,6 +458,16 @@ bool TFDM::SaveCheck()
         setHeaderValue(versionColumn, versionBefore);
         if (conflict)
             return reportConflict();
+        // A new check whose table another station opened meanwhile: the open-check index
+        // refused the second header.
+        if (tableChanged && ownTransaction
+            && TableOperations::TableTaken(m_sdm,
+                                           m_header.value(0, QStringLiteral("DEPKODU")).toString(),
+                                           m_header.value(0, QStringLiteral("MASANO")).toString(),
+                                           CheckId())) {
+            m_sdm.ShowError(m_sdm.Translate(TableOperations::inUseText));
+            return false;
+        }
         m_sdm.ShowError(QStringLiteral("Adisyon Kaydedilemedi: ") + error);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "PrinterSink.h"
 #include "RestaurantFixture.h"
 #include "SystemPrinterService.h"
+#include "TableDialogScript.h"
 #include "TestStation.h"
 
 #include "DefaultLayouts.h"
@@ -82,6 +83,7 @@ private slots:
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
         QListWidgetItem *one = window.RMasa->item(0);
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},
@@ -166,6 +168,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},

@@ -56,6 +56,9 @@ struct InvoiceFixture : PosFixture
 
     qint64 check(const QList<QPair<qint64, double>> &lines)
     {
+        // A table holds one open check: the test's earlier check on table 7 steps aside.
+        exec(QStringLiteral("UPDATE ADISYON SET MASANO='7/' || CAST(FISCOUNTER AS VARCHAR(20)) "
+                            "WHERE MASANO='7'"));
         if (!fdm->NewCheck(QStringLiteral("7")))
             qFatal("no check");
         for (const auto &l : lines)

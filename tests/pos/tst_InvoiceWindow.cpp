@@ -8,6 +8,7 @@
 #include "PrinterSink.h"
 #include "RestaurantFixture.h"
 #include "SystemPrinterService.h"
+#include "TableDialogScript.h"
 #include "TestStation.h"
 
 #include "DefaultLayouts.h"
@@ -67,6 +68,7 @@ private slots:
         QVERIFY(!window.btnFatura->isEnabled());
         QVERIFY(window.btnFatura->height() >= 60);
         QListWidgetItem *one = window.RMasa->item(0);
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},

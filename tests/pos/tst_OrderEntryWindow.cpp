@@ -4,6 +4,7 @@
 
 #include "PosLoginScript.h"
 #include "Screenshot.h"
+#include "TableDialogScript.h"
 #include "TestStation.h"
 
 #include "CheckLinesModel.h"
@@ -118,6 +119,7 @@ private slots:
 
         // Table 1 is free: a tap gives it a new check and shows the menu.
         QListWidgetItem *one = window.RMasa->item(0);
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},
@@ -243,6 +245,7 @@ private slots:
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
         QListWidgetItem *one = window.RMasa->item(0);
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},
@@ -325,6 +328,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},
@@ -363,6 +367,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
+        answerTableDialog(QStringLiteral("1"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},

@@ -6,6 +6,7 @@
 #include "PrinterAssignments.h"
 #include "PrinterSink.h"
 #include "RestaurantFixture.h"
+#include "TableDialogScript.h"
 #include "TestStation.h"
 
 #include "DefaultLayouts.h"
@@ -67,6 +68,8 @@ private slots:
         QVERIFY(window.RunPosLogin());
         QVERIFY(!window.AraHesap->isEnabled());
         QListWidgetItem *one = window.RMasa->item(0);
+        // No person count: the slip below shows 0.
+        answerTableDialog(QStringLiteral("0"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},

@@ -285,21 +285,21 @@ private slots:
         QCOMPARE(sdm.departmentCode, QStringLiteral("10"));
 
         // The popup menu of table 3: its orders entry opens the check like a tap; naming the
-        // table is not on this screen yet.
+        // table is offered too.
         QListWidgetItem *three = window.RMasa->item(2);
-        bool renameOff = false;
-        QTimer::singleShot(100, [&renameOff] {
+        bool renameOn = false;
+        QTimer::singleShot(100, [&renameOn] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             QVERIFY(menu);
             auto *orders = menu->findChild<QAction *>(QStringLiteral("MnYeniSiparis"));
             auto *rename = menu->findChild<QAction *>(QStringLiteral("MnMasaIsim"));
             QVERIFY(orders && rename);
-            renameOff = !rename->isEnabled();
+            renameOn = rename->isEnabled();
             QVERIFY(menu->actionGeometry(orders).height() >= 48);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(orders).center());
         });
         window.RMasaPopup(window.RMasa->visualItemRect(three).center());
-        QVERIFY(renameOff);
+        QVERIFY(renameOn);
         QVERIFY(window.FDM->CheckLoaded());
         QCOMPARE(window.LMasaNo->text(), QStringLiteral("3"));
         QVERIFY(st.ui.unexpected.isEmpty());

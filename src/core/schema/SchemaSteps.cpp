@@ -862,6 +862,36 @@ bool SchemaSteps::RunFrameworkUpgrade()
          && ok;
     ok = keysGroup() && ok;
     ok = indexGroup() && ok;
+    // One open check per table and department: closed checks ("Z" tables) and checks without
+    // a table stay outside the index.
+    ok = runGated(QStringLiteral("Guncelle Table"),
+                  QStringLiteral("1"),
+                  QStringLiteral("Acik Adisyon Masa Indexi"),
+                  [this] {
+                      const QString name = QStringLiteral("UX_ADISYON_ACIKMASA");
+                      if (hasIndex(name))
+                          return true;
+                      if (!m_db.hasTable(QStringLiteral("ADISYON")))
+                          return false;
+                      // Tables that already carry two open checks keep the index away until they
+                      // are settled; the step runs again at the next start.
+                      if (m_sqlExec.SqlExistsQuiet(QStringLiteral(
+                              "SELECT DEPKODU FROM ADISYON WHERE SUBSTR(MASANO,1,1)<>'Z' "
+                              "GROUP BY DEPKODU,MASANO HAVING COUNT(*)>1"))) {
+                          report(name + QStringLiteral(": ")
+                                 + m_messages.Translate(
+                                     QStringLiteral("Aynı Masada Birden Fazla Açık Adisyon Var")));
+                          return false;
+                      }
+                      const bool created
+                          = run(QStringLiteral("CREATE UNIQUE INDEX ") + name
+                                + QStringLiteral(" ON ADISYON (DEPKODU,MASANO) WHERE "
+                                                 "SUBSTR(MASANO,1,1)<>'Z'"));
+                      if (created && m_journal)
+                          m_journal->indexes << name;
+                      return created || hasIndex(name);
+                  })
+         && ok;
     ok = relationGroup() && ok;
     ok = viewGroups() && ok;
     return ok;

@@ -653,6 +653,7 @@ QWidget *TFMain::buildCheckHalf()
     wireCheckPrinting();
     wireOrderSend();
     wireMoves();
+    wireTables();
     v->addLayout(checkRow);
 
     auto *status = new QHBoxLayout;
@@ -1168,15 +1169,18 @@ void TFMain::RMasaPopup(const QPoint &at)
     QAction *orders = menu.addAction(m_sdm.Translate(QStringLiteral("Yeni Siparişleri  Gir")));
     orders->setObjectName(QStringLiteral("MnYeniSiparis"));
     orders->setEnabled(item != nullptr);
-    // Naming a table belongs to the table operations, which are not on this screen yet.
     QAction *rename
         = menu.addAction(m_sdm.Translate(QStringLiteral("Masaya Isim / Adisyon No Yaz")));
     rename->setObjectName(QStringLiteral("MnMasaIsim"));
-    rename->setEnabled(false);
+    rename->setEnabled(item != nullptr);
     menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 4px 24px; }"));
-    if (menu.exec(RMasa->viewport()->mapToGlobal(at)) == orders && item) {
+    QAction *chosen = menu.exec(RMasa->viewport()->mapToGlobal(at));
+    if (chosen == orders && item) {
         RMasa->setCurrentItem(item);
         RMasaClick(item);
+    } else if (chosen == rename && item) {
+        RMasa->setCurrentItem(item);
+        MnMasaIsimClick(item->data(Qt::UserRole).toString());
     }
 }
 
@@ -1321,10 +1325,9 @@ void TFMain::RMasaClick(QListWidgetItem *item)
         m_tables->OpenChosenCheck(*FDM, choice.checkId);
         break;
     case TablePage::Choice::NoCheck:
-        // A free table takes a new check, written with its first lines.
-        if (m_sdm.OperationAllowed(QStringLiteral("CEK ACMA")))
-            FDM->NewCheck(tableNo);
-        break;
+        // A free table goes through the table dialog.
+        openTableDialog(tableNo);
+        return;
     }
     checkChanged();
     ShowWorkPage();
@@ -1332,7 +1335,10 @@ void TFMain::RMasaClick(QListWidgetItem *item)
 
 void TFMain::RMasaEmptyClick()
 {
-    ShowWorkPage();
+    if (FDM->CheckLoaded())
+        ShowWorkPage();
+    else
+        OpenTableDialog();
 }
 
 void TFMain::BtnOdemeAlClick()

@@ -273,6 +273,21 @@ public:
                    bool closedOnly = false);
     void MnAdisyonArsiviClick();
 
+    // Table operations (TFMainTables.cpp).
+    void LMasaNoClick();
+    void MnMasaIsimClick(const QString &tableNo);
+
+public slots:
+    // The table dialog "Masa İşlem" for a typed table ("Yeni Çek Aç").
+    void OpenTableDialog();
+    // Persons, waiter and table of the loaded check ("Masa Listesi").
+    void OpenTableChange();
+    // The waiter of the loaded check ("Garson Seç").
+    void OpenWaiterChange();
+    // The name of the loaded check on a letter keyboard ("Adisyon No Ver").
+    void OpenCheckNameKeyboard();
+
+public:
     // The table tiles' pictures by status, for tests and screenshots.
     static QIcon tablePicture(int status);
     bool tposMode() const;
@@ -330,6 +345,9 @@ private:
     void runZReport(bool general);
     // Check lists (TFMainCheckLists.cpp).
     void wireCheckLists(QMenu *menu);
+    // Table operations (TFMainTables.cpp).
+    void wireTables();
+    void openTableDialog(const QString &tableNo);
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void wireOrderSend();
     // Runs the order send of the loaded check; then(sent) once it has finished (sent: the

@@ -181,6 +181,16 @@ void TFMain::btnOpsiyonClick()
         w->SetAction(QLatin1String(name), openList(false));
     for (const char *name : {"BtnKapaliCek", "BtnKapCekCagir"})
         w->SetAction(QLatin1String(name), openList(true));
+    w->SetAction(QStringLiteral("BtnYeniCek"), thenClose(&TFMain::OpenTableDialog, this));
+    w->SetAction(QStringLiteral("BtnKisiGarsonMasa"), thenClose(&TFMain::OpenTableChange, this));
+    w->SetAction(QStringLiteral("BtnMasaKisiGrs"), thenClose(&TFMain::OpenTableChange, this));
+    w->SetAction(QStringLiteral("BtnGarsonDegistir"), thenClose(&TFMain::OpenWaiterChange, this));
+    w->SetAction(QStringLiteral("BtnAdisyonNoYaz"),
+                 thenClose(&TFMain::OpenCheckNameKeyboard, this));
+    w->SetAction(QStringLiteral("BtnKapaliCekIptal"),
+                 thenClose(&TFMain::OpenCheckCancellation, this));
+    w->SetAction(QStringLiteral("BtnKapCekIptal"), thenClose(&TFMain::OpenCheckCancellation, this));
+    w->SetAction(QStringLiteral("BtnXRaporu"), thenClose(&TFMain::OpenXReport, this));
     w->SetAction(QStringLiteral("BtnBastanYazdir"), [this, w] {
         // The reprint window loads the check it prints: the one on the screen goes first.
         if (FDM->Modified() && !FDM->SaveCheck())
