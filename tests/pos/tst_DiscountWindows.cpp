@@ -11,6 +11,7 @@
 #include "TFIndMenu.h"
 #include "TFIndSec.h"
 #include "TFMain.h"
+#include "TableDialogScript.h"
 #include "TouchTargets.h"
 
 #include <QAction>
@@ -125,6 +126,7 @@ private slots:
         QVERIFY(window.RunPosLogin());
         QVERIFY(!window.btnInd->isEnabled());
         QListWidgetItem *one = window.RMasa->item(0);
+        answerTableDialog();
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},

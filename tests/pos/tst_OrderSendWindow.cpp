@@ -155,6 +155,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
+        answerTableDialog(QStringLiteral("0"), QStringLiteral("G01"));
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},

@@ -212,8 +212,8 @@ private slots:
         bool merged = false;
         whenModal<TFOpsiyon2>([&](TFOpsiyon2 *options) {
             QVERIFY(options->Button(QStringLiteral("BtnMasaBirlestir"))->isEnabled());
-            // Work of other windows is not offered yet.
-            QVERIFY(!options->Button(QStringLiteral("BtnYeniCek"))->isEnabled());
+            // The table dialog is offered beside the moves.
+            QVERIFY(options->Button(QStringLiteral("BtnYeniCek"))->isEnabled());
             whenModal<TFMASABIRLESTIR>([&](TFMASABIRLESTIR *dialog) {
                 pick(dialog->ListIlkMasa, QStringLiteral("1"));
                 pick(dialog->ListSonMasa, QStringLiteral("1"));

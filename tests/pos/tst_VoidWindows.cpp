@@ -14,6 +14,7 @@
 #include "TFIptal.h"
 #include "TFMain.h"
 #include "TFSatirSil.h"
+#include "TableDialogScript.h"
 #include "Voids.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ private slots:
         scriptLogin(st, QStringLiteral("1111"));
         QVERIFY(window.RunPosLogin());
         QListWidgetItem *one = window.RMasa->item(0);
+        answerTableDialog();
         QTest::mouseClick(window.RMasa->viewport(),
                           Qt::LeftButton,
                           {},
