@@ -220,6 +220,8 @@ bool ZReport::RunZReport(bool general)
     m_sdm.ui.setBusy(true);
     const Outcome out = Execute(plan);
     m_sdm.ui.setBusy(false);
+    if (runEnded)
+        runEnded();
     if (!out.ok) {
         m_sdm.ui.posMessage(m_sdm.Translate(QString::fromUtf16(failedText)) + u'\n' + out.error,
                             false,

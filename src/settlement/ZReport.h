@@ -109,6 +109,8 @@ public:
     std::function<XReportText(const XReportRequest &)> buildText;
     // Long work: the stage shown ("Arşiv", "Silme", a department's slips) and how far it is.
     std::function<void(const QString &stage, int done, int total)> progress;
+    // Runs when the run is over, before its outcome is told (the progress goes away).
+    std::function<void()> runEnded;
     // Runs before each step inside the transaction; false (with a text) makes the step fail.
     std::function<bool(Step, QString *error)> failAt;
     // The names of the slip types in the order they are booked.

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QProgressDialog>
 
+#include <memory>
+
 void TFMain::addZReportMenu(QMenu *menu)
 {
     QAction *department = menu->addAction(m_sdm.Translate(QStringLiteral("Z Raporu Al")));
@@ -41,25 +43,31 @@ void TFMain::runZReport(bool general)
     ZReport z(m_sdm);
     // The stored report is the X report over exactly the checks the run archives.
     z.buildText = BuildXReport;
-    QProgressDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("ZRaporuIlerleme"));
-    dialog.setWindowTitle(m_sdm.Translate(QStringLiteral("Z Raporu")));
-    dialog.setCancelButton(nullptr);
-    dialog.setMinimumDuration(0);
-    dialog.setMinimumSize(520, 160);
-    QFont font = dialog.font();
-    font.setPointSize(16);
-    dialog.setFont(font);
-    dialog.setWindowModality(Qt::WindowModal);
+    // The dialog comes with the first step of the run, so it never covers the questions
+    // asked before it.
+    std::unique_ptr<QProgressDialog> dialog;
     z.progress = [this, &dialog](const QString &stage, int done, int total) {
-        dialog.setLabelText(m_sdm.Translate(stage));
-        dialog.setMaximum(std::max(total, 1));
-        dialog.setValue(std::min(done, std::max(total, 1)));
-        dialog.show();
+        if (!dialog) {
+            dialog = std::make_unique<QProgressDialog>(this);
+            dialog->setObjectName(QStringLiteral("ZRaporuIlerleme"));
+            dialog->setWindowTitle(m_sdm.Translate(QStringLiteral("Z Raporu")));
+            dialog->setCancelButton(nullptr);
+            dialog->setMinimumDuration(0);
+            dialog->setMinimumSize(520, 160);
+            QFont font = dialog->font();
+            font.setPointSize(16);
+            dialog->setFont(font);
+            dialog->setWindowModality(Qt::WindowModal);
+        }
+        dialog->setLabelText(m_sdm.Translate(stage));
+        dialog->setMaximum(std::max(total, 1));
+        dialog->setValue(std::min(done, std::max(total, 1)));
+        dialog->show();
         // The screen keeps drawing between the steps of the run.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    z.runEnded = [&dialog] { dialog.reset(); };
     z.RunZReport(general);
-    dialog.close();
+    dialog.reset();
     ShowWorkPage();
 }
