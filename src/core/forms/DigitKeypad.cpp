@@ -39,3 +39,11 @@ QPushButton *AddDigitKeypad(QWidget *owner,
     }
     return addKey(clearCaption, QStringLiteral("BtnSil"), int(digits.size()));
 }
+
+QStringList CalculatorKeyCaptions(const QStringList &lastKeys)
+{
+    QStringList keys;
+    for (const char *k : {"7", "8", "9", "4", "5", "6", "1", "2", "3"})
+        keys << QLatin1String(k);
+    return keys + lastKeys;
+}

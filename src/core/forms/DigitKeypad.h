@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,3 +17,7 @@ QPushButton *AddDigitKeypad(QWidget *owner,
                             QGridLayout *keys,
                             const QString &clearCaption,
                             const std::function<void(const QString &digits)> &onDigits);
+
+// The captions of a calculator-order pad: "7" "8" "9", "4" "5" "6", "1" "2" "3", then the
+// window's own last keys.
+QStringList CalculatorKeyCaptions(const QStringList &lastKeys);

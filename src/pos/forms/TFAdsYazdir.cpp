@@ -1,6 +1,7 @@
 #include "TFAdsYazdir.h"
 
 #include "CheckReprint.h"
+#include "DigitKeypad.h"
 #include "TFDM.h"
 #include "TFSDM.h"
 #include "TouchTargets.h"
@@ -36,18 +37,8 @@ TFAdsYazdir::TFAdsYazdir(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     v->addWidget(EKartNo);
 
     auto *pad = new QGridLayout;
-    const QStringList keys{QStringLiteral("7"),
-                           QStringLiteral("8"),
-                           QStringLiteral("9"),
-                           QStringLiteral("4"),
-                           QStringLiteral("5"),
-                           QStringLiteral("6"),
-                           QStringLiteral("1"),
-                           QStringLiteral("2"),
-                           QStringLiteral("3"),
-                           QStringLiteral("0"),
-                           QStringLiteral("00"),
-                           QStringLiteral("Sil")};
+    const QStringList keys
+        = CalculatorKeyCaptions({QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("Sil")});
     for (int i = 0; i < keys.size(); ++i) {
         const QString k = keys.at(i);
         auto *b = new QPushButton(sdm.Translate(k), this);

@@ -1,5 +1,6 @@
 #include "TFCheckPicker.h"
 
+#include "DigitKeypad.h"
 #include "TFSDM.h"
 #include "TouchTargets.h"
 
@@ -79,18 +80,8 @@ TFCheckPicker::TFCheckPicker(TFSDM &sdm, const Request &request, OpenCheck open,
     side->addLayout(search);
     auto *keys = new QGridLayout;
     keys->setSpacing(4);
-    const QStringList keypad{QStringLiteral("7"),
-                             QStringLiteral("8"),
-                             QStringLiteral("9"),
-                             QStringLiteral("4"),
-                             QStringLiteral("5"),
-                             QStringLiteral("6"),
-                             QStringLiteral("1"),
-                             QStringLiteral("2"),
-                             QStringLiteral("3"),
-                             QStringLiteral("Z"),
-                             QStringLiteral("0"),
-                             QStringLiteral("SİL")};
+    const QStringList keypad
+        = CalculatorKeyCaptions({QStringLiteral("Z"), QStringLiteral("0"), QStringLiteral("SİL")});
     for (int i = 0; i < keypad.size(); ++i) {
         const QString key = keypad.at(i);
         auto *b = new QPushButton(key, this);

@@ -1,5 +1,6 @@
 #include "TFIndMenu.h"
 
+#include "DigitKeypad.h"
 #include "TFDM.h"
 #include "TFSDM.h"
 #include "TouchTargets.h"
@@ -111,17 +112,7 @@ TFIndMenu::TFIndMenu(TFSDM &sdm, TFDM &fdm, QWidget *parent)
 
     // The keypad types into the focused field.
     auto *keys = new QGridLayout;
-    const QStringList captions{QStringLiteral("7"),
-                               QStringLiteral("8"),
-                               QStringLiteral("9"),
-                               QStringLiteral("4"),
-                               QStringLiteral("5"),
-                               QStringLiteral("6"),
-                               QStringLiteral("1"),
-                               QStringLiteral("2"),
-                               QStringLiteral("3"),
-                               QStringLiteral("0"),
-                               QStringLiteral(",")};
+    const QStringList captions = CalculatorKeyCaptions({QStringLiteral("0"), QStringLiteral(",")});
     for (int i = 0; i < captions.size(); ++i) {
         const QString caption = captions.at(i);
         QPushButton *b = key(this,

@@ -1,5 +1,6 @@
 #include "TFOdaNo.h"
 
+#include "DigitKeypad.h"
 #include "MifareReader.h"
 #include "PaymentCardReader.h"
 #include "RoomCharge.h"
@@ -161,19 +162,8 @@ TFOdaNo::TFOdaNo(TFSDM &sdm, TFDM &fdm, QWidget *parent)
     // The keypad and the closing buttons.
     auto *right = new QVBoxLayout;
     auto *keys = new QGridLayout;
-    const QStringList captions{QStringLiteral("7"),
-                               QStringLiteral("8"),
-                               QStringLiteral("9"),
-                               QStringLiteral("4"),
-                               QStringLiteral("5"),
-                               QStringLiteral("6"),
-                               QStringLiteral("1"),
-                               QStringLiteral("2"),
-                               QStringLiteral("3"),
-                               QStringLiteral("0"),
-                               QStringLiteral("T"),
-                               QStringLiteral(","),
-                               QStringLiteral("Sil")};
+    const QStringList captions = CalculatorKeyCaptions(
+        {QStringLiteral("0"), QStringLiteral("T"), QStringLiteral(","), QStringLiteral("Sil")});
     for (int i = 0; i < captions.size(); ++i) {
         const QString name = captions.at(i) == QLatin1String(",") ? QStringLiteral("BtnVirgul")
                              : captions.at(i) == QLatin1String("Sil")

@@ -1,5 +1,6 @@
 #include "TFOdaNoSorgu.h"
 
+#include "DigitKeypad.h"
 #include "GuestSearch.h"
 #include "TFSDM.h"
 
@@ -46,18 +47,8 @@ TFOdaNoSorgu::TFOdaNoSorgu(TFSDM &sdm, QWidget *parent)
     left->addWidget(cardLabel);
     left->addWidget(EKartNo);
     auto *keys = new QGridLayout;
-    const QStringList captions{QStringLiteral("7"),
-                               QStringLiteral("8"),
-                               QStringLiteral("9"),
-                               QStringLiteral("4"),
-                               QStringLiteral("5"),
-                               QStringLiteral("6"),
-                               QStringLiteral("1"),
-                               QStringLiteral("2"),
-                               QStringLiteral("3"),
-                               QStringLiteral("0"),
-                               QStringLiteral("T"),
-                               QStringLiteral("Sil")};
+    const QStringList captions
+        = CalculatorKeyCaptions({QStringLiteral("0"), QStringLiteral("T"), QStringLiteral("Sil")});
     for (int i = 0; i < captions.size(); ++i) {
         QPushButton *b = touch(QStringLiteral("Btn") + captions.at(i), captions.at(i));
         keys->addWidget(b, i / 3, i % 3);
