@@ -108,6 +108,16 @@ bool HallsAndTables::UpdateTable(const Table &table, QString *error)
 
 bool HallsAndTables::DeleteTable(qint64 id, QString *error)
 {
+    // A table with an open check stays: its check would vanish from the table page.
+    if (m_sdm.DB
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ADISYON A JOIN MASALAR M ON "
+                                   "A.DEPKODU=M.DEPART AND A.MASANO=M.MASANO WHERE M.MASAID=?"),
+                    {id})
+            .toInt()
+        > 0) {
+        setError(error, tableInUseText);
+        return false;
+    }
     return m_sdm.DB.exec(QStringLiteral("DELETE FROM MASALAR WHERE MASAID=?"), {id}, error);
 }
 

@@ -56,6 +56,8 @@ public:
     static inline const QString duplicateHallText = QStringLiteral("Bu Salon Kodu Zaten Tanımlı.");
     static inline const QString duplicateWaiterText
         = QStringLiteral("Bu Garson Kodu Zaten Tanımlı.");
+    static inline const QString tableInUseText
+        = QStringLiteral("Masada Açık Adisyon Var. Masa Silinemez.");
     static inline const QString emptyCodeText = QStringLiteral("Kodu Boş Olamaz.");
 
     explicit HallsAndTables(TFSDM &sdm);
@@ -70,6 +72,7 @@ public:
     // long) and must be new in its hall.
     bool AddTable(const QString &hall, const Table &table, QString *error);
     bool UpdateTable(const Table &table, QString *error);
+    // Refused while an open check stands on the table.
     bool DeleteTable(qint64 id, QString *error);
 
     QList<Waiter> Waiters(QString *error = nullptr);

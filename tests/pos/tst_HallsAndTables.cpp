@@ -100,6 +100,44 @@ private slots:
         QCOMPARE(numbers, expected);
     }
 
+    void tableChangesAndRemoval_data() { TestStation::addBackendRows(); }
+    void tableChangesAndRemoval()
+    {
+        VELMORA_BACKEND(backend);
+        PosFixture f(backend);
+        HallsAndTables data(f.sdm());
+        QString error;
+        QVERIFY(data.AddHall(QStringLiteral("30"), QStringLiteral("TERAS"), &error));
+        for (const char *no : {"8", "9"}) {
+            HallsAndTables::Table t;
+            t.tableNo = QString::fromLatin1(no);
+            QVERIFY2(data.AddTable(QStringLiteral("30"), t, &error), qPrintable(error));
+        }
+        HallsAndTables::Table eight = data.Tables(QStringLiteral("30")).at(0);
+        QCOMPARE(eight.tableNo, QStringLiteral("8"));
+        eight.persons = 6;
+        eight.group = QStringLiteral("BAHÇE");
+        eight.x = 120;
+        eight.y = 240;
+        QVERIFY2(data.UpdateTable(eight, &error), qPrintable(error));
+        const HallsAndTables::Table stored = data.Tables(QStringLiteral("30")).at(0);
+        QCOMPARE(stored.persons, 6);
+        QCOMPARE(stored.group, QStringLiteral("BAHÇE"));
+        QCOMPARE(stored.x, 120);
+        QCOMPARE(stored.y, 240);
+
+        // An open check keeps its table; a closed one ("Z8") does not.
+        f.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER,DEPKODU,MASANO,TOPLAM,VERSIYON) "
+                              "VALUES (7000001,'30','8',12.35,1)"));
+        f.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER,DEPKODU,MASANO,TOPLAM,VERSIYON) "
+                              "VALUES (7000002,'30','Z9',4.45,1)"));
+        QVERIFY(!data.DeleteTable(stored.id, &error));
+        QCOMPARE(error, HallsAndTables::tableInUseText);
+        const HallsAndTables::Table nine = data.Tables(QStringLiteral("30")).at(1);
+        QVERIFY2(data.DeleteTable(nine.id, &error), qPrintable(error));
+        QCOMPARE(data.Tables(QStringLiteral("30")).size(), 1);
+    }
+
     void waiterCodesAreHashedAndMasked_data() { TestStation::addBackendRows(); }
     void waiterCodesAreHashedAndMasked()
     {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -112,6 +113,8 @@ private slots:
         bool worked = false;
         whenDialogUp(QStringLiteral("FSalonMasa"), [&](QDialog *d) {
             auto *dialog = static_cast<TFSalonMasa *>(d);
+            // A failed check still closes the window.
+            const auto close = qScopeGuard([dialog] { dialog->reject(); });
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Salon Masa ve Garson Tanımları"));
             QCOMPARE(dialog->PageControl->tabText(0), QStringLiteral("Salon ve Masa"));
             QCOMPARE(dialog->PageControl->tabText(1), QStringLiteral("Garson ve Yetkileri"));
@@ -137,6 +140,12 @@ private slots:
             QTest::mouseClick(dialog->BtnMasaEkle, Qt::LeftButton);
             QCOMPARE(dialog->GridMasa->rowCount(), 3);
             QVERIFY(rowOf(dialog->GridMasa, QStringLiteral("7")) >= 0);
+            // Chosen again, its persons change.
+            dialog->GridMasa->selectRow(rowOf(dialog->GridMasa, QStringLiteral("7")));
+            QCOMPARE(dialog->EKisi->text(), QStringLiteral("6"));
+            dialog->EKisi->clear();
+            QTest::keyClicks(dialog->EKisi, QStringLiteral("8"));
+            QTest::mouseClick(dialog->BtnMasaKaydet, Qt::LeftButton);
             Screenshot(*dialog, QStringLiteral("FSalonMasa"));
 
             // The waiter page lists the code masked.
@@ -159,7 +168,7 @@ private slots:
                      .scalar(QStringLiteral("SELECT KISIS FROM MASALAR WHERE DEPART='10' AND "
                                             "MASANO='7'"))
                      .toInt(),
-                 6);
+                 8);
         QCOMPARE(sdm.DB
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE MASANO LIKE "
                                             "'Z%'"))

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -106,12 +107,22 @@ TFSalonMasa::TFSalonMasa(TFSDM &sdm, QWidget *parent)
     tableFields->addWidget(EKisi, 1, 1);
     tableFields->addWidget(new QLabel(tr("Masa Grubu"), hallPage), 2, 0);
     tableFields->addWidget(EMasaGrup, 2, 1);
+    EXPos = makeEdit(hallPage, "EXPos", 6);
+    EYPos = makeEdit(hallPage, "EYPos", 6);
+    auto *position = new QHBoxLayout;
+    position->addWidget(EXPos);
+    position->addWidget(new QLabel(tr("Y"), hallPage));
+    position->addWidget(EYPos);
+    tableFields->addWidget(new QLabel(tr("Konum X"), hallPage), 3, 0);
+    tableFields->addLayout(position, 3, 1);
     BtnMasaEkle = makeButton(hallPage, "BtnMasaEkle", tr("Masa Ekle"));
+    BtnMasaKaydet = makeButton(hallPage, "BtnMasaKaydet", tr("Masa Kaydet"));
     BtnMasaSil = makeButton(hallPage, "BtnMasaSil", tr("Masa Sil"));
     auto *tableButtons = new QHBoxLayout;
     tableButtons->addWidget(BtnMasaEkle);
+    tableButtons->addWidget(BtnMasaKaydet);
     tableButtons->addWidget(BtnMasaSil);
-    tableFields->addLayout(tableButtons, 3, 0, 1, 2);
+    tableFields->addLayout(tableButtons, 4, 0, 1, 2);
     tableSide->addLayout(tableFields);
     hallLayout->addLayout(tableSide, 1);
     PageControl->addTab(hallPage, tr("Salon ve Masa"));
@@ -136,6 +147,10 @@ TFSalonMasa::TFSalonMasa(TFSDM &sdm, QWidget *parent)
     EGYetki = makeEdit(waiterPage, "EGYetki", 10);
     CBGGrup = new QComboBox(waiterPage);
     CBGGrup->setObjectName(QStringLiteral("CBGGrup"));
+    // The pick list of groups is tapped too.
+    CBGGrup->setView(new QListView(CBGGrup));
+    CBGGrup->view()->setStyleSheet(
+        QStringLiteral("QListView::item { min-height: %1px; }").arg(touchTargetSize));
     const QList<std::pair<const char *, QWidget *>> fields{{"Kodu", EGKodu},
                                                            {"Adı", EGAdi},
                                                            {"Dep Kodu", EGDep},
@@ -166,6 +181,9 @@ TFSalonMasa::TFSalonMasa(TFSDM &sdm, QWidget *parent)
     groupFields->addWidget(BtnGrupEkle);
     groupSide->addLayout(groupFields);
     GridYetki = makeGrid(waiterPage, "GridYetki", {tr("İşlem Açıklaması"), tr("Yetki")});
+    GridYetki->horizontalHeader()->setStretchLastSection(false);
+    GridYetki->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    GridYetki->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     groupSide->addWidget(GridYetki, 1);
     BtnTumYetkileriAktar
         = makeButton(waiterPage, "BtnTumYetkileriAktar", tr("Tüm Yetkileri Aktar"));
@@ -176,11 +194,29 @@ TFSalonMasa::TFSalonMasa(TFSDM &sdm, QWidget *parent)
     BtnKapat = makeButton(this, "BtnKapat", tr("&Kapat"));
     layout->addWidget(BtnKapat);
 
-    MakeTouchTargets({ESalonKodu,   ESalonAdi, BtnSalonEkle,  EMasaNo,
-                      EKisi,        EMasaGrup, BtnMasaEkle,   BtnMasaSil,
-                      EGKodu,       EGAdi,     EGDep,         EGSifre,
-                      EGYetki,      CBGGrup,   BtnGarsonYeni, BtnGarsonKaydet,
-                      BtnGarsonSil, EGrupAdi,  BtnGrupEkle,   BtnTumYetkileriAktar,
+    MakeTouchTargets({EXPos,
+                      EYPos,
+                      BtnMasaKaydet,
+                      ESalonKodu,
+                      ESalonAdi,
+                      BtnSalonEkle,
+                      EMasaNo,
+                      EKisi,
+                      EMasaGrup,
+                      BtnMasaEkle,
+                      BtnMasaSil,
+                      EGKodu,
+                      EGAdi,
+                      EGDep,
+                      EGSifre,
+                      EGYetki,
+                      CBGGrup,
+                      BtnGarsonYeni,
+                      BtnGarsonKaydet,
+                      BtnGarsonSil,
+                      EGrupAdi,
+                      BtnGrupEkle,
+                      BtnTumYetkileriAktar,
                       BtnKapat});
     PageControl->tabBar()->setMinimumHeight(touchTargetSize);
     PageControl->setStyleSheet(
@@ -188,6 +224,8 @@ TFSalonMasa::TFSalonMasa(TFSDM &sdm, QWidget *parent)
 
     connect(BtnSalonEkle, &QPushButton::clicked, this, &TFSalonMasa::BtnSalonEkleClick);
     connect(BtnMasaEkle, &QPushButton::clicked, this, &TFSalonMasa::BtnMasaEkleClick);
+    connect(BtnMasaKaydet, &QPushButton::clicked, this, &TFSalonMasa::BtnMasaKaydetClick);
+    connect(GridMasa, &QTableWidget::itemSelectionChanged, this, &TFSalonMasa::tableChosen);
     connect(BtnMasaSil, &QPushButton::clicked, this, &TFSalonMasa::BtnMasaSilClick);
     connect(BtnGarsonYeni, &QPushButton::clicked, this, &TFSalonMasa::clearWaiterFields);
     connect(BtnGarsonKaydet, &QPushButton::clicked, this, &TFSalonMasa::BtnGarsonKaydetClick);
@@ -283,6 +321,8 @@ void TFSalonMasa::loadTables()
         GridMasa->setItem(row, 0, cell(t.tableNo));
         GridMasa->setItem(row, 1, cell(QString::number(t.persons)));
         GridMasa->setItem(row, 2, cell(t.group));
+        GridMasa->setItem(row, 3, cell(QString::number(t.x)));
+        GridMasa->setItem(row, 4, cell(QString::number(t.y)));
     }
 }
 
@@ -302,6 +342,37 @@ void TFSalonMasa::BtnSalonEkleClick()
             GridSalon->selectRow(row);
 }
 
+bool TFSalonMasa::readTableFields(HallsAndTables::Table *table)
+{
+    const QList<std::pair<QLineEdit *, int *>> numbers{
+        {EKisi, &table->persons}, {EXPos, &table->x}, {EYPos, &table->y}};
+    for (const auto &[edit, value] : numbers) {
+        const QString text = edit->text().trimmed();
+        bool isNumber = true;
+        *value = text.isEmpty() ? 0 : text.toInt(&isNumber);
+        if (!isNumber || *value < 0) {
+            refuse(QStringLiteral("Sayı Giriniz."));
+            edit->setFocus();
+            return false;
+        }
+    }
+    table->group = EMasaGrup->text().trimmed();
+    return true;
+}
+
+void TFSalonMasa::tableChosen()
+{
+    const int row = GridMasa->currentRow();
+    if (row < 0 || row >= m_tables.size())
+        return;
+    const HallsAndTables::Table &t = m_tables[row];
+    EMasaNo->setText(t.tableNo);
+    EKisi->setText(QString::number(t.persons));
+    EMasaGrup->setText(t.group);
+    EXPos->setText(QString::number(t.x));
+    EYPos->setText(QString::number(t.y));
+}
+
 void TFSalonMasa::BtnMasaEkleClick()
 {
     const QString hall = CurrentHall();
@@ -311,14 +382,8 @@ void TFSalonMasa::BtnMasaEkleClick()
     }
     HallsAndTables::Table table;
     table.tableNo = EMasaNo->text().trimmed();
-    bool isNumber = false;
-    table.persons = EKisi->text().trimmed().toInt(&isNumber);
-    if (!EKisi->text().trimmed().isEmpty() && (!isNumber || table.persons < 0)) {
-        refuse(QStringLiteral("Kişi Sayısı Sayı Olmalıdır."));
-        EKisi->setFocus();
+    if (!readTableFields(&table))
         return;
-    }
-    table.group = EMasaGrup->text().trimmed();
     QString error;
     if (!m_data.AddTable(hall, table, &error)) {
         refuse(error);
@@ -328,6 +393,22 @@ void TFSalonMasa::BtnMasaEkleClick()
     EMasaNo->clear();
     loadTables();
     EMasaNo->setFocus();
+}
+
+void TFSalonMasa::BtnMasaKaydetClick()
+{
+    const int row = GridMasa->currentRow();
+    if (!GridMasa->selectionModel()->hasSelection() || row < 0 || row >= m_tables.size()) {
+        refuse(QStringLiteral("Önce Bir Masa Seçiniz."));
+        return;
+    }
+    HallsAndTables::Table table = m_tables[row];
+    if (!readTableFields(&table))
+        return;
+    QString error;
+    if (!m_data.UpdateTable(table, &error))
+        refuse(error);
+    loadTables();
 }
 
 void TFSalonMasa::BtnMasaSilClick()

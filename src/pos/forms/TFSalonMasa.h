@@ -31,7 +31,10 @@ public:
     QLineEdit *EMasaNo = nullptr;
     QLineEdit *EKisi = nullptr;
     QLineEdit *EMasaGrup = nullptr;
+    QLineEdit *EXPos = nullptr;
+    QLineEdit *EYPos = nullptr;
     QPushButton *BtnMasaEkle = nullptr;
+    QPushButton *BtnMasaKaydet = nullptr;
     QPushButton *BtnMasaSil = nullptr;
     // "Garson ve Yetkileri"
     QTableWidget *GridGarson = nullptr;
@@ -53,6 +56,7 @@ public:
 
     void BtnSalonEkleClick();
     void BtnMasaEkleClick();
+    void BtnMasaKaydetClick();
     void BtnMasaSilClick();
     void BtnGarsonKaydetClick();
     void BtnGarsonSilClick();
@@ -70,6 +74,9 @@ private:
     void loadGroups();
     void loadRights();
     void waiterChosen();
+    void tableChosen();
+    // The table fields read back; false (told why) on a number that is not one.
+    bool readTableFields(HallsAndTables::Table *table);
     void clearWaiterFields();
     void refuse(const QString &text);
 
