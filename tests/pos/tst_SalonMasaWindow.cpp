@@ -146,6 +146,9 @@ private slots:
             dialog->EKisi->clear();
             QTest::keyClicks(dialog->EKisi, QStringLiteral("8"));
             QTest::mouseClick(dialog->BtnMasaKaydet, Qt::LeftButton);
+            const int seven = rowOf(dialog->GridMasa, QStringLiteral("7"));
+            QCOMPARE(dialog->GridMasa->item(seven, 1)->text(), QStringLiteral("8"));
+            QCOMPARE(dialog->GridMasa->columnCount(), 5);
             Screenshot(*dialog, QStringLiteral("FSalonMasa"));
 
             // The waiter page lists the code masked.

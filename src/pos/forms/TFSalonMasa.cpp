@@ -94,7 +94,9 @@ TFSalonMasa::TFSalonMasa(TFSDM &sdm, QWidget *parent)
     hallLayout->addLayout(hallSide, 1);
 
     auto *tableSide = new QVBoxLayout;
-    GridMasa = makeGrid(hallPage, "GridMasa", {tr("Masa No"), tr("Kişi Sayısı"), tr("Masa Grubu")});
+    GridMasa = makeGrid(hallPage,
+                        "GridMasa",
+                        {tr("Masa No"), tr("Kişi Sayısı"), tr("Masa Grubu"), tr("X"), tr("Y")});
     tableSide->addWidget(GridMasa);
     auto *tableFields = new QGridLayout;
     EMasaNo = makeEdit(hallPage, "EMasaNo", 10);
