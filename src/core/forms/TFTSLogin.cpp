@@ -101,8 +101,8 @@ void TFTSLogin::showEvent(QShowEvent *event)
 void TFTSLogin::Begin()
 {
     m_login.Begin(m_departmentChange);
-    // The hall, table and waiter definitions are not part of this program yet: the button
-    // stays visible but cannot be pressed until a screen is given for them.
+    // Without a screen given for the hall, table and waiter definitions the button stays
+    // visible but cannot be pressed.
     BtnTanimlar->setEnabled(bool(openDefinitions));
     const QString picture
         = m_sdm.ReadSetting(QStringLiteral("Login"), QStringLiteral("Giris Resmi"), QString());

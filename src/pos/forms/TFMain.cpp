@@ -213,7 +213,6 @@ void TFMain::buildMainMenu()
     connect(mnYazici, &QAction::triggered, this, [this] { OpenPrinterAssignments(m_sdm, this); });
     for (const QString &caption : {QStringLiteral("Gelir Grup Tanımları"),
                                    QStringLiteral("Stok Kartları"),
-                                   QStringLiteral("Salon Masa ve Garson"),
                                    QStringLiteral("Açık Adisyonlar")}) {
         QAction *a = posMenu->addAction(sdm.Translate(caption));
         a->setEnabled(false);
@@ -228,6 +227,7 @@ void TFMain::buildMainMenu()
     wireInvoicePrinting(posMenu);
     wireDiscounts(posMenu);
     addZReportMenu(posMenu);
+    addSalonMenu(posMenu);
     QMenu *cardTools = posMenu->addMenu(sdm.Translate(QStringLiteral("Haefele Kart Okuyucu")));
     cardTools->setObjectName(QStringLiteral("MnHaefele"));
     // The key-card encoder answers within its time-out or the tool says it did not.
@@ -312,6 +312,7 @@ bool TFMain::RunPosLogin(bool departmentChange)
     }
     checkChanged();
     TFTSLogin login(m_sdm, departmentChange, this);
+    login.openDefinitions = [this] { showSalonMasa(); };
     if (login.exec() != QDialog::Accepted)
         return false;
     menuBar()->setVisible(login.showMainMenu());

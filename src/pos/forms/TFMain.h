@@ -241,6 +241,8 @@ public:
     // The Z report of the login department, and of every department (TFMainZReport.cpp).
     void OpenZReport();
     void OpenGeneralZReport();
+    // "Salon Masa ve Garson Tanımları" behind its password (TFMainSalon.cpp).
+    void OpenSalonMasa();
     // Order send and the handheld scanner (TFMainOrderSend.cpp).
     void AraHesapClick();
     // The station's scanner (null where the station does not scan).
@@ -340,6 +342,10 @@ private:
     // The payment screen's prints: prints the loaded check and waits for the printer's answer
     // (user input held meanwhile). An interim print marks the table as printed.
     CheckPrinter::Outcome printCheckAndWait(bool atPayment);
+    // Halls, tables and waiters (TFMainSalon.cpp).
+    void addSalonMenu(QMenu *menu);
+    // The window itself, once its password was given (the login window asks it).
+    void showSalonMasa();
     // Z report (TFMainZReport.cpp).
     void addZReportMenu(QMenu *menu);
     void runZReport(bool general);
