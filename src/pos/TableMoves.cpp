@@ -348,8 +348,7 @@ QString TableMoves::NextFreeSuffix(const QString &department, const QString &tab
 
 bool TableMoves::TableNumberUsable(const QString &table)
 {
-    return !table.trimmed().isEmpty() && !table.startsWith(u'Z') && !table.startsWith(u'z')
-           && table.size() <= 10;
+    return TableOperations::TableNumberProblem(table).isEmpty();
 }
 
 QList<TableMoves::CheckRef> TableMoves::OpenChecks(const QString &department)

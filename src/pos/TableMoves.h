@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TableOperations.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -117,7 +119,8 @@ public:
     // A table number a check may carry: not empty, not beginning with "Z" (the mark of a closed
     // check) and not longer than the column.
     static bool TableNumberUsable(const QString &table);
-    static inline const QString unusableTable = QStringLiteral("Masa Numarası Geçersiz.");
+    // The same rule and text as wherever a table number is typed.
+    static inline const QString &unusableTable = TableOperations::badTableText;
 
     // What the dialogs list.
     struct CheckRef
