@@ -136,6 +136,8 @@ private:
                    const QVariantList &extra,
                    QString *error,
                    const std::function<void(const QSqlQuery &)> &each);
+    // Rows of name, quantity and amount, one product line each.
+    bool productRows(const QString &sql, QStringList &part, QString *error);
 
     bool accumulate(QString *error);
     void header();
@@ -419,15 +421,18 @@ void Builder::returnedProducts()
               + c.where
               + QStringLiteral(" GROUP BY ADISYON.DEPKODU,URUN.ADI,URUN.KODU,L.BIRIMFIYAT "
                                "HAVING SUM(L.ADET)<0 ORDER BY URUN.KODU,ADISYON.DEPKODU");
-        if (!queryRows(sql, {}, error, [&](const QSqlQuery &q) {
-                part << productRow(r.format,
-                                   q.value(0).toString(),
-                                   q.value(1).toDouble(),
-                                   money(q.value(2).toDouble()));
-            }))
+        if (!productRows(sql, part, error))
             return false;
         part << QString() << QString();
         return true;
+    });
+}
+
+bool Builder::productRows(const QString &sql, QStringList &part, QString *error)
+{
+    return queryRows(sql, {}, error, [&](const QSqlQuery &q) {
+        part << productRow(
+            r.format, q.value(0).toString(), q.value(1).toDouble(), money(q.value(2).toDouble()));
     });
 }
 
@@ -450,12 +455,7 @@ void Builder::soldProducts()
               + QStringLiteral(" GROUP BY ADISYON.DEPKODU,ADSSATIR.STOKID,URUN.ADI,URUN.KODU,"
                                "ADSSATIR.BIRIMFIYAT ORDER BY URUN.KODU,ADISYON.DEPKODU,"
                                "ADSSATIR.BIRIMFIYAT");
-        if (!queryRows(sql, {}, error, [&](const QSqlQuery &q) {
-                part << productRow(r.format,
-                                   q.value(0).toString(),
-                                   q.value(1).toDouble(),
-                                   money(q.value(2).toDouble()));
-            }))
+        if (!productRows(sql, part, error))
             return false;
         part << dashes
              << tr(QStringLiteral("SERVIS         +"), QStringLiteral("SERVICE      +"))
