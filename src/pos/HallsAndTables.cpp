@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 void setError(QString *error, const QString &text)
@@ -64,6 +66,9 @@ QList<HallsAndTables::Table> HallsAndTables::Tables(const QString &hall, QString
                         q.value(3).toString(),
                         q.value(4).toInt(),
                         q.value(5).toInt()};
+    std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) {
+        return TableOperations::TableNumberBefore(a.tableNo, b.tableNo);
+    });
     return tables;
 }
 

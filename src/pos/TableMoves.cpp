@@ -4,7 +4,6 @@
 #include "TFSDM.h"
 #include "TVelmoraDB.h"
 
-#include <QCollator>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -373,10 +372,7 @@ QStringList TableMoves::FreeTables(const QString &department)
                                  {department});
     while (q.isActive() && q.next())
         tables << q.value(0).toString();
-    // 2 before 10, as a waiter counts tables.
-    QCollator order;
-    order.setNumericMode(true);
-    std::sort(tables.begin(), tables.end(), order);
+    std::sort(tables.begin(), tables.end(), &TableOperations::TableNumberBefore);
     return tables;
 }
 

@@ -6,6 +6,7 @@
 
 #include "TVelmoraDB.h"
 
+#include <QCollator>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -59,6 +60,18 @@ bool TableOperations::preselectWaiter()
 }
 
 // Table numbers -----------------------------------------------------------------------------
+
+bool TableOperations::TableNumberBefore(const QString &a, const QString &b)
+{
+    // The C locale's collator compares code points; the numeric order needs a real one.
+    static thread_local const QCollator order = [] {
+        QCollator c{QLocale(QLocale::Turkish, QLocale::Turkey)};
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return order.compare(a, b) < 0;
+}
 
 QString TableOperations::TableNumberProblem(const QString &tableNo)
 {

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 class tst_HallsAndTables : public QObject
 {
     Q_OBJECT
@@ -90,8 +92,9 @@ private slots:
             numbers << t.tableNo;
         QStringList expected{QStringLiteral("7")};
         if (added) {
+            // "12" after "7": table numbers are listed in counting order.
             expected << tableNo;
-            expected.sort();
+            std::sort(expected.begin(), expected.end(), &TableOperations::TableNumberBefore);
             const HallsAndTables::Table stored
                 = data.Tables(QStringLiteral("30")).at(int(expected.indexOf(tableNo)));
             QCOMPARE(stored.persons, 4);
@@ -108,11 +111,16 @@ private slots:
         HallsAndTables data(f.sdm());
         QString error;
         QVERIFY(data.AddHall(QStringLiteral("30"), QStringLiteral("TERAS"), &error));
-        for (const char *no : {"8", "9"}) {
+        for (const char *no : {"10", "8", "9"}) {
             HallsAndTables::Table t;
             t.tableNo = QString::fromLatin1(no);
             QVERIFY2(data.AddTable(QStringLiteral("30"), t, &error), qPrintable(error));
         }
+        QStringList listed;
+        for (const HallsAndTables::Table &t : data.Tables(QStringLiteral("30")))
+            listed << t.tableNo;
+        QCOMPARE(listed,
+                 (QStringList{QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}));
         HallsAndTables::Table eight = data.Tables(QStringLiteral("30")).at(0);
         QCOMPARE(eight.tableNo, QStringLiteral("8"));
         eight.persons = 6;
@@ -135,7 +143,7 @@ private slots:
         QCOMPARE(error, HallsAndTables::tableInUseText);
         const HallsAndTables::Table nine = data.Tables(QStringLiteral("30")).at(1);
         QVERIFY2(data.DeleteTable(nine.id, &error), qPrintable(error));
-        QCOMPARE(data.Tables(QStringLiteral("30")).size(), 1);
+        QCOMPARE(data.Tables(QStringLiteral("30")).size(), 2);
     }
 
     void waiterCodesAreHashedAndMasked_data() { TestStation::addBackendRows(); }

@@ -6,6 +6,7 @@
 #include "TFSDM.h"
 #include "TouchTargets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
@@ -32,18 +33,32 @@ static QString boxText(const QString &text)
     return t;
 }
 
+// The platform's message box with keys a finger can hit.
+static QMessageBox::StandardButton touchBox(QMessageBox::Icon icon,
+                                            const QString &title,
+                                            const QString &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, boxText(text), buttons, activeParent());
+    box.setDefaultButton(defaultButton);
+    for (QAbstractButton *button : box.buttons())
+        MakeTouchTargets({button});
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 void QtUserInteraction::showMessage(MessageKind kind, const QString &text)
 {
     const QString title = TFSDM::applicationTitle;
     switch (kind) {
     case MessageKind::Info:
-        QMessageBox::information(activeParent(), title, boxText(text));
+        touchBox(QMessageBox::Information, title, text, QMessageBox::Ok, QMessageBox::Ok);
         break;
     case MessageKind::Warning:
-        QMessageBox::warning(activeParent(), title, boxText(text));
+        touchBox(QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok);
         break;
     case MessageKind::Error:
-        QMessageBox::critical(activeParent(), title, boxText(text));
+        touchBox(QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
         break;
     }
 }
@@ -91,31 +106,31 @@ bool QtUserInteraction::posMessage(const QString &text,
 
 bool QtUserInteraction::askYesNo(const QString &text)
 {
-    return QMessageBox::question(activeParent(),
-                                 TFSDM::applicationTitle,
-                                 boxText(text),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+    return touchBox(QMessageBox::Question,
+                    TFSDM::applicationTitle,
+                    text,
+                    QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 bool QtUserInteraction::askYesNoTitled(const QString &title, const QString &text)
 {
-    return QMessageBox::question(activeParent(),
-                                 title,
-                                 boxText(text),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+    return touchBox(QMessageBox::Question,
+                    title,
+                    text,
+                    QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 UserInteraction::Answer QtUserInteraction::askYesNoCancel(const QString &text)
 {
-    const auto b = QMessageBox::question(activeParent(),
-                                         TFSDM::applicationTitle,
-                                         boxText(text),
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Cancel);
+    const auto b = touchBox(QMessageBox::Question,
+                            TFSDM::applicationTitle,
+                            text,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                            QMessageBox::Cancel);
     if (b == QMessageBox::Yes)
         return Answer::Yes;
     if (b == QMessageBox::No)

@@ -6,6 +6,7 @@
 #include "CardReaderService.h"
 #include "PasswordHash.h"
 #include "QtUserInteraction.h"
+
 #include "TFGYetki.h"
 #include "TFKasiyerSifre.h"
 #include "TFLogin.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -368,6 +370,44 @@ private slots:
         QCOMPARE(heights.size(), 3);
         for (const QString &h : heights)
             QVERIFY2(h.toInt() >= 60, qPrintable(h));
+    }
+
+    // Questions and notices are answered with a finger too: every key of the box is touch-sized,
+    // and the key tapped is the answer.
+    void messageBoxesByTouch_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("keys");
+        QTest::newRow("notice") << QStringLiteral("info") << 1;
+        QTest::newRow("yes/no") << QStringLiteral("yesno") << 2;
+        QTest::newRow("yes/no/cancel") << QStringLiteral("yesnocancel") << 3;
+    }
+    void messageBoxesByTouch()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, keys);
+        QtUserInteraction ui;
+        int seen = 0;
+        QTimer::singleShot(0, [&]() {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const QList<QAbstractButton *> buttons = box->buttons();
+            seen = int(buttons.size());
+            for (QAbstractButton *b : buttons)
+                QVERIFY2(b->height() >= 60 && b->width() >= 60, qPrintable(b->text()));
+            QAbstractButton *tap
+                = box->button(kind == QLatin1String("info") ? QMessageBox::Ok : QMessageBox::Yes);
+            QVERIFY(tap);
+            QTest::mouseClick(tap, Qt::LeftButton);
+        });
+        if (kind == QLatin1String("info"))
+            ui.showMessage(UserInteraction::MessageKind::Info, QStringLiteral("Kayıt Tamamlandı"));
+        else if (kind == QLatin1String("yesno"))
+            QVERIFY(ui.askYesNo(QStringLiteral("Emin misiniz ?")));
+        else
+            QCOMPARE(ui.askYesNoCancel(QStringLiteral("Kaydedilsin mi ?")),
+                     UserInteraction::Answer::Yes);
+        QCOMPARE(seen, keys);
     }
 
     void posLoginByCardReader()
