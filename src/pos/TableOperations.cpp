@@ -6,7 +6,6 @@
 
 #include "TVelmoraDB.h"
 
-#include <QCollator>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -63,14 +62,21 @@ bool TableOperations::preselectWaiter()
 
 bool TableOperations::TableNumberBefore(const QString &a, const QString &b)
 {
-    // The C locale's collator compares code points; the numeric order needs a real one.
-    static thread_local const QCollator order = [] {
-        QCollator c{QLocale(QLocale::Turkish, QLocale::Turkey)};
-        c.setNumericMode(true);
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return order.compare(a, b) < 0;
+    auto leadingNumber = [](const QString &text, qsizetype *digits) {
+        *digits = 0;
+        while (*digits < text.size() && *digits < 9 && text.at(*digits).isDigit())
+            ++*digits;
+        return text.left(*digits).toLongLong();
+    };
+    qsizetype da = 0;
+    qsizetype db = 0;
+    const qint64 na = leadingNumber(a, &da);
+    const qint64 nb = leadingNumber(b, &db);
+    if ((da > 0) != (db > 0))
+        return da > 0;
+    if (da > 0 && na != nb)
+        return na < nb;
+    return a.mid(da).compare(b.mid(db), Qt::CaseInsensitive) < 0;
 }
 
 QString TableOperations::TableNumberProblem(const QString &tableNo)

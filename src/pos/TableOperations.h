@@ -48,8 +48,8 @@ public:
     // The refusal of a typed table number (empty, a leading "Z" that would read as a closed
     // check, longer than the column); empty when it may be used.
     static QString TableNumberProblem(const QString &tableNo);
-    // Table numbers are texts ("7", "7/2", "B12"): the order a waiter counts them in, 2 before 10,
-    // whatever the station's locale.
+    // Table numbers are texts ("7", "7/2", "B12"): the order a waiter counts them in, "2" before
+    // "10", numbers before names, whatever the station's locale.
     static bool TableNumberBefore(const QString &a, const QString &b);
     // Whether an open check other than the given one stands on the table.
     static bool

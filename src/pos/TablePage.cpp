@@ -3,6 +3,7 @@
 #include "CodeMatch.h"
 #include "TFDM.h"
 #include "TFSDM.h"
+#include "TableOperations.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -27,26 +28,6 @@ QString elapsedText(const QDateTime &from, const QDateTime &now)
     return QStringLiteral("%1:%2")
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-// Table numbers in the order a waiter counts them: "2" before "10", numbers before names.
-bool tableOrder(const QString &a, const QString &b)
-{
-    auto leadingNumber = [](const QString &text, qsizetype *digits) {
-        *digits = 0;
-        while (*digits < text.size() && *digits < 9 && text.at(*digits).isDigit())
-            ++*digits;
-        return text.left(*digits).toLongLong();
-    };
-    qsizetype da = 0;
-    qsizetype db = 0;
-    const qint64 na = leadingNumber(a, &da);
-    const qint64 nb = leadingNumber(b, &db);
-    if ((da > 0) != (db > 0))
-        return da > 0;
-    if (da > 0 && na != nb)
-        return na < nb;
-    return a.mid(da).compare(b.mid(db), Qt::CaseInsensitive) < 0;
 }
 
 } // namespace
@@ -204,7 +185,7 @@ QList<TablePage::Tile> TablePage::RefreshTables(const QString &group)
                      tables.end());
     }
     std::stable_sort(tables.begin(), tables.end(), [](const Tile &a, const Tile &b) {
-        return tableOrder(a.tableNo, b.tableNo);
+        return TableOperations::TableNumberBefore(a.tableNo, b.tableNo);
     });
     lastStatements = int(m_sdm.DB.statementCount() - before);
     return tables;

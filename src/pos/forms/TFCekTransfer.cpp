@@ -4,6 +4,7 @@
 #include "TFCekBirles.h"
 #include "TFDM.h"
 #include "TFSDM.h"
+#include "TableOperations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFCekTransfer::TFCekTransfer(TFSDM &sdm, TFDM &fdm, qint64 loadedCheck, QWidget *parent)
     : QDialog(parent)
@@ -83,6 +86,7 @@ TFCekTransfer::TFCekTransfer(TFSDM &sdm, TFDM &fdm, qint64 loadedCheck, QWidget 
     QStringList tables;
     while (q.isActive() && q.next())
         tables << q.value(0).toString();
+    std::sort(tables.begin(), tables.end(), &TableOperations::TableNumberBefore);
     MoveWidgets::FillTables(ListMasa, tables);
     q = sdm.DB.query(QStringLiteral("SELECT GKODU,GADI FROM GARSON ORDER BY GADI"));
     while (q.isActive() && q.next()) {
