@@ -166,6 +166,14 @@ bool EveningPlayer::Prepare(const ConnectionParams &params,
         return false;
     }
     sdm.settings.setCacheActive(true);
+    if (!PrepareRestaurant(sdm, stations, error))
+        return false;
+    AssignPrinters(sdm, printers);
+    return true;
+}
+
+bool EveningPlayer::PrepareRestaurant(TFSDM &sdm, int stations, QString *error)
+{
     TVelmoraDB &db = sdm.DB;
     const auto &d = db.dialect();
     const QDate today = QDate::currentDate();
@@ -240,13 +248,17 @@ bool EveningPlayer::Prepare(const ConnectionParams &params,
     sdm.WriteSetting(QStringLiteral("Siparis"),
                      QStringLiteral("Siparis Cıktıları Verilsin"),
                      QStringLiteral("1"));
+    return true;
+}
+
+void EveningPlayer::AssignPrinters(TFSDM &sdm, const QStringList &printers)
+{
     QList<PrinterAssignments::Assignment> assigned(PrinterAssignments::slotCount);
     for (int g = 1; g <= 2 && g <= printers.size(); ++g)
         assigned[PrinterAssignments::groupSlot(g)].printer = printers.at(g - 1);
     if (printers.size() >= 3)
         assigned[PrinterAssignments::checkSlot].printer = printers.at(2);
     PrinterAssignments(sdm).Save(department, assigned);
-    return true;
 }
 
 EveningPlayer::EveningPlayer(const Config &config)

@@ -51,6 +51,11 @@ public:
                         int stations,
                         QString *error);
 
+    // The restaurant's rows on a started station whose POS tables exist.
+    static bool PrepareRestaurant(TFSDM &sdm, int stations, QString *error);
+    // The order printers (kitchen, bar) and the check printer of department 10.
+    static void AssignPrinters(TFSDM &sdm, const QStringList &printers);
+
     explicit EveningPlayer(const Config &config);
     ~EveningPlayer();
 

@@ -173,8 +173,8 @@ Invariants::Report Invariants::Check(TVelmoraDB &db, const QMap<int, QString> &s
                           .arg(id)
                           .arg(q.value(9).toInt()));
          });
-    // One payment row per payment kind, and no more revenue rows of a group than the check has
-    // shares (a split posts its revenue once per share).
+    // One payment row per payment kind, and no revenue row twice (a split posts its revenue
+    // once per share, in different amounts).
     rows(QStringLiteral("SELECT ADISYON,DEPT,COUNT(*) FROM FOLYOISL WHERE ADISYON IS NOT NULL AND "
                         "GELIRGRUBU IS NULL GROUP BY ADISYON,DEPT HAVING COUNT(*)>1"),
          [&](QSqlQuery &q) {
@@ -184,19 +184,17 @@ Invariants::Report Invariants::Check(TVelmoraDB &db, const QMap<int, QString> &s
                       .arg(q.value(2).toInt())
                       .arg(q.value(1).toString()));
          });
-    rows(QStringLiteral("SELECT R.ADISYON,R.GELIRGRUBU,COUNT(*),(SELECT COUNT(*) FROM FOLYOISL P "
-                        "WHERE P.ADISYON=R.ADISYON AND P.GELIRGRUBU IS NULL) FROM FOLYOISL R "
-                        "WHERE R.ADISYON IS NOT NULL AND R.GELIRGRUBU IS NOT NULL "
-                        "GROUP BY R.ADISYON,R.GELIRGRUBU"),
+    rows(QStringLiteral("SELECT ADISYON,FOLYONO,GELIRGRUBU,BORC,COUNT(*) FROM FOLYOISL WHERE "
+                        "ADISYON IS NOT NULL AND GELIRGRUBU IS NOT NULL GROUP BY ADISYON,"
+                        "FOLYONO,GELIRGRUBU,BORC HAVING COUNT(*)>1"),
          [&](QSqlQuery &q) {
-             const int shares = std::max(1, q.value(3).toInt());
-             if (q.value(2).toInt() > shares)
-                 fail(folioOnce,
-                      QStringLiteral("check %1: %2 revenue rows of %3 for %4 shares")
-                          .arg(q.value(0).toLongLong())
-                          .arg(q.value(2).toInt())
-                          .arg(q.value(1).toString())
-                          .arg(shares));
+             fail(folioOnce,
+                  QStringLiteral("check %1: %2 revenue rows of %3 for %4 on folio %5")
+                      .arg(q.value(0).toLongLong())
+                      .arg(q.value(4).toInt())
+                      .arg(q.value(2).toString())
+                      .arg(q.value(3).toDouble())
+                      .arg(q.value(1).toLongLong()));
          });
     rows(QStringLiteral("SELECT FISCOUNTER,STOKID,BIRIMFIYAT,SUM(ADET) FROM ADSSATIR WHERE "
                         "STOKID>0 AND COALESCE(ZAYII,0)=0 GROUP BY FISCOUNTER,STOKID,BIRIMFIYAT "
