@@ -1,5 +1,5 @@
 // A network receipt printer for the station simulator: listens on 127.0.0.1:PORT and appends
-// every job (the bytes of one connection) to FILE when the connection ends. It is switched off
+// what every connection sends to FILE, line by line. It is switched off
 // (no longer listening, as a printer that is off) while FILE.off exists, or, with --cycle, for
 // OFF ms after every ON ms. Prints the port it listens on.
 //
@@ -48,8 +48,18 @@ int main(int argc, char *argv[])
     quint16 listenPort = quint16(parser.value(port).toUInt());
     QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
         while (QTcpSocket *s = server.nextPendingConnection()) {
+            // Whole lines are written as they come, so jobs on parallel connections never
+            // cut into each other's lines; the rest follows when the connection ends.
             auto *job = new QByteArray;
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s, job] { *job += s->readAll(); });
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s, job, &file] {
+                *job += s->readAll();
+                const qsizetype end = job->lastIndexOf('\n');
+                if (end >= 0) {
+                    file.write(job->left(end + 1));
+                    file.flush();
+                    job->remove(0, end + 1);
+                }
+            });
             QObject::connect(s, &QTcpSocket::disconnected, s, [s, job, &file] {
                 *job += s->readAll();
                 file.write(*job);

@@ -12,6 +12,7 @@
 #                                    (when VELMORA_TEST_PG names a server), 2 on SQLite, a few
 #                                    dozen checks, one kill
 #   options: --pg-stations N --sqlite-stations N --checks N --seed N --kill-every SECONDS
+#            --keep (the run's folders and sinks stay)
 #
 # PostgreSQL: the server VELMORA_TEST_PG names ("host=DIR port=N user=U"), else a throwaway
 # cluster started here. The exit code is 1 when an invariant failed or a station did not finish.
@@ -26,6 +27,7 @@ checks=200
 seed=1
 kill_every=3
 ci=0
+keep=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --ci) ci=1; pg_stations=3; sqlite_stations=2; checks=12; kill_every=0 ;;
@@ -34,6 +36,7 @@ while [ $# -gt 0 ]; do
     --checks) checks=$2; shift ;;
     --seed) seed=$2; shift ;;
     --kill-every) kill_every=$2; shift ;;
+    --keep) keep=1 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -52,7 +55,7 @@ cleanup() {
         "${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgdir/data" -m immediate stop >/dev/null 2>&1
         rm -rf "$pgdir"
     fi
-    rm -rf "$work"
+    if [ "$keep" -eq 1 ]; then echo "kept: $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 

@@ -478,8 +478,8 @@ bool EveningPlayer::voidSentLine(QRandomGenerator &rng, qint64 checkId)
         return true;
     }
     const int row = sent.at(int(rng.bounded(quint32(sent.size()))));
-    const Voids::Outcome outcome
-        = p.voids->VoidLine(row, QStringLiteral("1"), QStringLiteral("MİSAFİR VAZGEÇTİ"), false);
+    const Voids::Outcome outcome = p.voids->VoidLine(
+        row, p.voids->InitialQuantity(row), QStringLiteral("MİSAFİR VAZGEÇTİ"), false);
     if (outcome == Voids::Outcome::Done)
         ++stats.voids;
     else

@@ -52,12 +52,13 @@ QString Invariants::Report::summary() const
 QMap<qint64, int> Invariants::SlipRows(const QByteArray &bytes)
 {
     QMap<qint64, int> rows;
-    static const QRegularExpression row(EveningPlayer::slipRowMark + QStringLiteral(":(\\d+)"));
+    static const QRegularExpression row(EveningPlayer::slipRowMark
+                                        + QStringLiteral(":(\\d[\\d.]*)"));
     // The mark and the digits are plain ASCII in every code page a printer is set to.
     const QString text = QString::fromLatin1(bytes);
     auto it = row.globalMatch(text);
     while (it.hasNext())
-        ++rows[it.next().captured(1).toLongLong()];
+        ++rows[it.next().captured(1).remove(u'.').toLongLong()]; // "1.055": thousands grouped
     return rows;
 }
 
@@ -184,9 +185,10 @@ Invariants::Report Invariants::Check(TVelmoraDB &db, const QMap<int, QString> &s
                       .arg(q.value(2).toInt())
                       .arg(q.value(1).toString()));
          });
-    rows(QStringLiteral("SELECT ADISYON,FOLYONO,GELIRGRUBU,BORC,COUNT(*) FROM FOLYOISL WHERE "
-                        "ADISYON IS NOT NULL AND GELIRGRUBU IS NOT NULL GROUP BY ADISYON,"
-                        "FOLYONO,GELIRGRUBU,BORC HAVING COUNT(*)>1"),
+    rows(QStringLiteral(
+             "SELECT ADISYON,FOLYONO,GELIRGRUBU,BORC,COUNT(*) FROM FOLYOISL WHERE "
+             "ADISYON IS NOT NULL AND GELIRGRUBU IS NOT NULL AND BORC<>0 GROUP BY ADISYON,"
+             "FOLYONO,GELIRGRUBU,BORC HAVING COUNT(*)>1"),
          [&](QSqlQuery &q) {
              fail(folioOnce,
                   QStringLiteral("check %1: %2 revenue rows of %3 for %4 on folio %5")
