@@ -225,6 +225,18 @@ bool TableMoves::begin()
     lastError.clear();
     if (!m_sdm.DB.transaction())
         return fail(m_sdm.DB.lastError());
+    // The file database: the first statement takes the write lock, waiting for a station that
+    // is saving. A transaction that reads first holds a snapshot that SQLite cannot turn into a
+    // write once another station has written, so the move would fail at once ("database is
+    // locked") whenever another station saves meanwhile.
+    if (m_sdm.DB.dialect().kind() != SqlDialect::Kind::Server) {
+        QString error;
+        if (!m_sdm.DB.exec(QStringLiteral("UPDATE ADISYON SET VERSIYON=VERSIYON WHERE 1=0"),
+                           &error)) {
+            m_sdm.DB.rollback();
+            return fail(error);
+        }
+    }
     return true;
 }
 

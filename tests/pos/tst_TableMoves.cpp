@@ -6,7 +6,11 @@
 #include "PosFixture.h"
 #include "TableMoves.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using Lines = QList<QVariantList>; // {STOKID, ADET, BIRIMFIYAT, INDORAN, YAZ}
 Q_DECLARE_METATYPE(Lines)
@@ -294,6 +298,53 @@ private slots:
         QCOMPARE(q.value(1).toString(), refusal.isEmpty() ? table : QStringLiteral("5"));
         QCOMPARE(q.value(2).toInt(), refusal.isEmpty() ? 2 : 1);
         QCOMPARE(logLines(f, QStringLiteral("MASA TRANSFER"), id), refusal.isEmpty() ? 1 : 0);
+    }
+
+    // Another station saves while the move runs: the move waits for it and goes through.
+    void moveWaitsForAnotherStationsSave_data() { backends(); }
+    void moveWaitsForAnotherStationsSave()
+    {
+        VELMORA_BACKEND(backend);
+        PosFixture f(backend);
+        const qint64 id = addCheck(f, 5000001, QStringLiteral("5"), {{1, 3, 3.33, 0, 1}});
+        addCheck(f, 5000002, QStringLiteral("6"), {{2, 1, 12.45, 0, 1}});
+        const ConnectionParams params = f.st.params();
+        std::atomic<int> step{0};
+        bool otherSaved = false;
+        std::thread other([&] {
+            TVelmoraDB db;
+            QString error;
+            if (db.open(params, &error, false)) {
+                while (step.load() == 0)
+                    QThread::msleep(5);
+                db.transaction();
+                db.exec(QStringLiteral("UPDATE ADISYON SET VERSIYON=VERSIYON+1 WHERE "
+                                       "FISCOUNTER=5000002"));
+                step = 2;
+                QThread::msleep(300);
+                otherSaved = db.commit();
+            }
+            step = 3;
+        });
+        TableMoves moves(f.sdm());
+        // The other station writes just as the move's transaction begins, and commits a moment
+        // later.
+        f.sdm().DB.setWillExecute([&](const QString &sql) {
+            if (step.load() == 0 && sql == QLatin1String("BEGIN")) {
+                step = 1;
+                while (step.load() == 1)
+                    QThread::msleep(5);
+            }
+        });
+        const bool moved = moves.TransferTable(id, QStringLiteral("05"), QStringLiteral("8"));
+        f.sdm().DB.setWillExecute({});
+        step = std::max(step.load(), 1);
+        other.join();
+        QVERIFY2(moved, qPrintable(moves.lastError));
+        QVERIFY(otherSaved);
+        QCOMPARE(f.cell(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER=?"), {id})
+                     .toString(),
+                 QStringLiteral("8"));
     }
 
     // "Ek Adisyon Aç" onto an occupied table gives the next free split number each time.
