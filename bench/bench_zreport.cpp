@@ -12,6 +12,7 @@
 #include "StationFolder.h"
 #include "TFSDM.h"
 #include "TestStation.h"
+#include "XReport.h"
 #include "ZReport.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,8 @@ bool run(const char *label, const ConnectionParams &params)
         return false;
 
     ZReport z(sdm);
+    // The stored report is the full X report over the archived checks, as the screen has it.
+    z.buildText = BuildXReport;
     const ZReport::Plan plan = z.MakePlan(false);
     QElapsedTimer t;
     // Where the time goes: the seconds up to the start of each step.

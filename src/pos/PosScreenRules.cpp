@@ -143,6 +143,19 @@ QString PosScreenRules::MissingRevenueGroupText()
            + (count > names.size() ? QStringLiteral(" ...") : QString());
 }
 
+QString PosScreenRules::StaleProgramDateQuestion()
+{
+    const bool hotelMode = m_sdm.ReadSetting(QStringLiteral("Entegrasyon"),
+                                             QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
+                                             QStringLiteral("0"))
+                           == QLatin1String("0");
+    const QDate programDate = m_sdm.ProgramDate();
+    if (hotelMode || !programDate.isValid() || programDate == m_sdm.clock.today())
+        return QString();
+    return QStringLiteral("Program tarihi ") + m_sdm.regional.formatDate(programDate)
+           + QStringLiteral(" Yenilemek İçin Z Raporu Almak İster misiniz ?");
+}
+
 QList<PosScreenRules::Waiter> PosScreenRules::LoadWaiters(QString *notice)
 {
     QVariantList values;

@@ -37,6 +37,10 @@ public:
     // "Gelir Grubu Tanımsız Urunler Var Adet :" with the count and the first names; empty when
     // every product has a revenue group.
     QString MissingRevenueGroupText();
+    // Outside hotel mode, when the program date is not today's: "Program tarihi " + the program
+    // date + " Yenilemek İçin Z Raporu Almak İster misiniz ?". Empty otherwise (a hotel's day is
+    // closed by its night audit).
+    QString StaleProgramDateQuestion();
     // The waiters of the waiter page (those without a level), by name; notice is set when the
     // department filter leaves none.
     QList<Waiter> LoadWaiters(QString *notice);

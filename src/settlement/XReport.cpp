@@ -136,8 +136,15 @@ private:
                    const QVariantList &extra,
                    QString *error,
                    const std::function<void(const QSqlQuery &)> &each);
+    // The rows of a statement over XRAPSATIR alone (no placeholders).
+    bool summaryRows(const QString &sql,
+                     QString *error,
+                     const std::function<void(const QSqlQuery &)> &each);
     // Rows of name, quantity and amount, one product line each.
     bool productRows(const QString &sql, QStringList &part, QString *error);
+    // The lines of the checks summed once per department, product and price into the temporary
+    // table XRAPSATIR; the product blocks read that instead of every line again.
+    bool lineSummary(QString *error);
 
     bool accumulate(QString *error);
     void header();
@@ -166,6 +173,9 @@ private:
     double personel = 0, odenmez = 0, ikram = 0, zayi = 0, satis = 0, turToplam = 0;
     double tahsilat = 0;
     double cariNakit = 0;
+    // Whether XRAPSATIR holds the lines of this report, and why not.
+    bool summarised = false;
+    QString summaryError;
 };
 
 void Builder::block(const QString &name, const std::function<bool(QStringList &, QString *)> &fill)
@@ -192,6 +202,45 @@ bool Builder::queryRows(const QString &sql,
         return false;
     while (q.next())
         each(q);
+    return true;
+}
+
+bool Builder::lineSummary(QString *error)
+{
+    if (!summaryError.isEmpty()) {
+        *error = summaryError;
+        return false;
+    }
+    if (summarised)
+        return true;
+    SqlSavepoint savepoint(db, QStringLiteral("XREPORT_LINES"));
+    // ADET the quantity, TUTAR at the list price, NET after the line's own discount.
+    const bool ok
+        = savepoint.usable()
+          && db.exec(
+              QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS XRAPSATIR (DEPKODU "
+                             "VARCHAR(20),STOKID BIGINT,BIRIMFIYAT DOUBLE PRECISION,ADET "
+                             "DOUBLE PRECISION,TUTAR DOUBLE PRECISION,NET DOUBLE PRECISION)"),
+              error)
+          && db.exec(QStringLiteral("DELETE FROM XRAPSATIR"), error)
+          && db.exec(QStringLiteral(
+                         "INSERT INTO XRAPSATIR (DEPKODU,STOKID,BIRIMFIYAT,ADET,TUTAR,NET) "
+                         "SELECT ADISYON.DEPKODU,ADSSATIR.STOKID,ADSSATIR.BIRIMFIYAT,"
+                         "SUM(ADSSATIR.ADET),SUM(ADSSATIR.BIRIMFIYAT*ADSSATIR.ADET),"
+                         "SUM(ADSSATIR.ADET*ADSSATIR.BIRIMFIYAT*(1-CASE WHEN ADSSATIR.INDORAN>0 "
+                         "THEN ADSSATIR.INDORAN ELSE 0 END)) FROM ADSSATIR INNER JOIN ADISYON ON "
+                         "ADISYON.FISCOUNTER=ADSSATIR.FISCOUNTER WHERE ")
+                         + c.where
+                         + QStringLiteral(" GROUP BY ADISYON.DEPKODU,ADSSATIR.STOKID,"
+                                          "ADSSATIR.BIRIMFIYAT"),
+                     c.values,
+                     error);
+    savepoint.finish(ok);
+    if (!ok) {
+        summaryError = error->isEmpty() ? QStringLiteral("XRAPSATIR") : *error;
+        return false;
+    }
+    summarised = true;
     return true;
 }
 
@@ -415,22 +464,32 @@ void Builder::returnedProducts()
              << QStringLiteral("URUN ADI       MIKT      TUTARI")
              << QStringLiteral("-------------- ---- -----------");
         const QString sql
-            = QStringLiteral("SELECT URUN.ADI,SUM(L.ADET),SUM(L.BIRIMFIYAT*L.ADET) FROM ADSSATIR L "
-                             "INNER JOIN ADISYON ON ADISYON.FISCOUNTER=L.FISCOUNTER "
-                             "INNER JOIN STOK URUN ON URUN.STOKID=L.STOKID WHERE ")
-              + c.where
-              + QStringLiteral(" GROUP BY ADISYON.DEPKODU,URUN.ADI,URUN.KODU,L.BIRIMFIYAT "
-                               "HAVING SUM(L.ADET)<0 ORDER BY URUN.KODU,ADISYON.DEPKODU");
-        if (!productRows(sql, part, error))
+            = QStringLiteral("SELECT URUN.ADI,SUM(L.ADET),SUM(L.TUTAR) FROM XRAPSATIR L "
+                             "INNER JOIN STOK URUN ON URUN.STOKID=L.STOKID GROUP BY L.DEPKODU,"
+                             "URUN.ADI,URUN.KODU,L.BIRIMFIYAT HAVING SUM(L.ADET)<0 ORDER BY "
+                             "URUN.KODU,L.DEPKODU");
+        if (!lineSummary(error) || !productRows(sql, part, error))
             return false;
         part << QString() << QString();
         return true;
     });
 }
 
+bool Builder::summaryRows(const QString &sql,
+                          QString *error,
+                          const std::function<void(const QSqlQuery &)> &each)
+{
+    QSqlQuery q = db.query(sql, QVariantList{}, error);
+    if (!q.isActive())
+        return false;
+    while (q.next())
+        each(q);
+    return true;
+}
+
 bool Builder::productRows(const QString &sql, QStringList &part, QString *error)
 {
-    return queryRows(sql, {}, error, [&](const QSqlQuery &q) {
+    return summaryRows(sql, error, [&](const QSqlQuery &q) {
         part << productRow(
             r.format, q.value(0).toString(), q.value(1).toDouble(), money(q.value(2).toDouble()));
     });
@@ -446,16 +505,11 @@ void Builder::soldProducts()
                    QStringLiteral("ITEM NAME      QUANT      PRICE "))
              << QStringLiteral("-------------- ---- -----------");
         const QString sql
-            = QStringLiteral(
-                  "SELECT URUN.ADI,SUM(ADSSATIR.ADET),SUM(ADSSATIR.BIRIMFIYAT*ADSSATIR.ADET) "
-                  "FROM ADSSATIR INNER JOIN ADISYON ON "
-                  "ADISYON.FISCOUNTER=ADSSATIR.FISCOUNTER "
-                  "INNER JOIN STOK URUN ON URUN.STOKID=ADSSATIR.STOKID WHERE ")
-              + c.where
-              + QStringLiteral(" GROUP BY ADISYON.DEPKODU,ADSSATIR.STOKID,URUN.ADI,URUN.KODU,"
-                               "ADSSATIR.BIRIMFIYAT ORDER BY URUN.KODU,ADISYON.DEPKODU,"
-                               "ADSSATIR.BIRIMFIYAT");
-        if (!productRows(sql, part, error))
+            = QStringLiteral("SELECT URUN.ADI,SUM(L.ADET),SUM(L.TUTAR) FROM XRAPSATIR L "
+                             "INNER JOIN STOK URUN ON URUN.STOKID=L.STOKID GROUP BY L.DEPKODU,"
+                             "L.STOKID,URUN.ADI,URUN.KODU,L.BIRIMFIYAT ORDER BY URUN.KODU,"
+                             "L.DEPKODU,L.BIRIMFIYAT");
+        if (!lineSummary(error) || !productRows(sql, part, error))
             return false;
         part << dashes
              << tr(QStringLiteral("SERVIS         +"), QStringLiteral("SERVICE      +"))
@@ -478,16 +532,12 @@ void Builder::revenueGroups()
              << dashes;
         // Line discounts come off; the check's own discount and service do not.
         const QString sql
-            = QStringLiteral(
-                  "SELECT SUBSTR(GELIRGRUP.ADI,1,16),SUM(ADSSATIR.ADET*ADSSATIR.BIRIMFIYAT*"
-                  "(1-CASE WHEN ADSSATIR.INDORAN>0 THEN ADSSATIR.INDORAN ELSE 0 END)) "
-                  "FROM ADSSATIR INNER JOIN ADISYON ON "
-                  "ADISYON.FISCOUNTER=ADSSATIR.FISCOUNTER "
-                  "INNER JOIN STOK URUN ON URUN.STOKID=ADSSATIR.STOKID "
-                  "INNER JOIN GELIRGRUP ON GELIRGRUP.KODU=URUN.GGRUP WHERE ")
-              + c.where + QStringLiteral(" GROUP BY SUBSTR(GELIRGRUP.ADI,1,16) ORDER BY 1");
+            = QStringLiteral("SELECT SUBSTR(GELIRGRUP.ADI,1,16),SUM(L.NET) FROM XRAPSATIR L "
+                             "INNER JOIN STOK URUN ON URUN.STOKID=L.STOKID "
+                             "INNER JOIN GELIRGRUP ON GELIRGRUP.KODU=URUN.GGRUP "
+                             "GROUP BY SUBSTR(GELIRGRUP.ADI,1,16) ORDER BY 1");
         double sum = 0;
-        if (!queryRows(sql, {}, error, [&](const QSqlQuery &q) {
+        if (!lineSummary(error) || !summaryRows(sql, error, [&](const QSqlQuery &q) {
                 const double v = money(q.value(1).toDouble());
                 sum += v;
                 part << row(q.value(0).toString(), v);
@@ -512,15 +562,13 @@ void Builder::ingredientCost()
              << QStringLiteral("------------ ---- ------------");
         // RECETE: STOKID the product sold, HSTOKID the ingredient, ORAN per portion.
         const QString sql
-            = QStringLiteral("SELECT HAM.ADI,SUM(ADSSATIR.ADET*RECETE.ORAN),"
-                             "SUM(ADSSATIR.ADET*RECETE.ORAN*COALESCE(HAM.SALISFIYAT,0)) "
-                             "FROM ADSSATIR INNER JOIN ADISYON ON "
-                             "ADISYON.FISCOUNTER=ADSSATIR.FISCOUNTER "
-                             "INNER JOIN RECETE ON RECETE.STOKID=ADSSATIR.STOKID "
-                             "INNER JOIN STOK HAM ON HAM.STOKID=RECETE.HSTOKID WHERE ")
-              + c.where + QStringLiteral(" GROUP BY HAM.KODU,HAM.ADI ORDER BY HAM.KODU");
+            = QStringLiteral("SELECT HAM.ADI,SUM(L.ADET*RECETE.ORAN),"
+                             "SUM(L.ADET*RECETE.ORAN*COALESCE(HAM.SALISFIYAT,0)) "
+                             "FROM XRAPSATIR L INNER JOIN RECETE ON RECETE.STOKID=L.STOKID "
+                             "INNER JOIN STOK HAM ON HAM.STOKID=RECETE.HSTOKID "
+                             "GROUP BY HAM.KODU,HAM.ADI ORDER BY HAM.KODU");
         double sum = 0;
-        if (!queryRows(sql, {}, error, [&](const QSqlQuery &q) {
+        if (!lineSummary(error) || !summaryRows(sql, error, [&](const QSqlQuery &q) {
                 const double v = money(q.value(2).toDouble());
                 sum += v;
                 part << q.value(0).toString().left(10).leftJustified(10)

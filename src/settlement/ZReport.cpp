@@ -1,6 +1,7 @@
 #include "ZReport.h"
 
 #include "CounterTable.h"
+#include "MemoryDataSet.h"
 #include "SchemaCatalog.h"
 #include "SqlText.h"
 #include "TFSDM.h"
@@ -10,7 +11,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -140,6 +140,11 @@ ZReport::Plan ZReport::MakePlan(bool general)
                                  QStringLiteral("Ticket 3 Tusun Adi"),
                                  QStringLiteral("Multinet"))};
     plan.english = m_sdm.language != QLatin1String("TURKISH");
+    plan.graphicPrint
+        = setting(QStringLiteral("X Raporu"),
+                  plan.departmentCode + QStringLiteral("Nolu Departmanda X Raporunu Grafik Yazdir"),
+                  QStringLiteral("0"))
+          == QLatin1String("1");
     plan.user = m_sdm.currentUser.isEmpty() ? m_sdm.cashier : m_sdm.currentUser;
     if (plan.user.isEmpty())
         plan.user = m_sdm.waiterCode;
@@ -238,7 +243,20 @@ bool ZReport::RunZReport(bool general)
         text += u'\n' + m_sdm.Translate(QStringLiteral("Gün Kapatıldı ; Program Tarihi :"))
                 + m_sdm.regional.formatDate(out.newDate);
     m_sdm.ui.posMessage(text, false, 20, QStringLiteral("maroon"));
+    if (taken)
+        taken(plan, out);
     return true;
+}
+
+std::unique_ptr<MemoryDataSet> ZReport::StoredReportRows(const Plan &plan, QString *error)
+{
+    QSqlQuery q = m_sdm.DB.query(QStringLiteral("SELECT * FROM XRAP WHERE TARIH=? AND DEPT=?"),
+                                 {m_sdm.DB.dialect().dateValue(plan.programDate),
+                                  plan.general ? QStringLiteral("GX") : plan.departmentCode},
+                                 error);
+    if (!q.isActive())
+        return nullptr;
+    return MemoryDataSet::fromQuery(q);
 }
 
 ZReport::Outcome ZReport::Execute(const Plan &plan)
@@ -469,8 +487,40 @@ QString ZReport::fileStamp(const Plan &plan) const
 
 namespace {
 
+// An attribute value as XML text: the markup characters and the line breaks as references.
+void appendEscaped(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "&#";
+                out += QByteArray::number(int(c));
+                out += ';';
+            } else {
+                out += ch;
+            }
+        }
+    }
+}
+
 // The ADO XML persistence format: the schema of the row set, then one z:row per record with
-// the values as attributes (NULL values are left out).
+// the values as attributes (NULL values are left out). A busy day has a hundred thousand rows:
+// the text is put together in a buffer and written in large pieces.
 bool writeRowSet(TVelmoraDB &db, const QString &sql, const QString &path, QString *error)
 {
     QSqlQuery q = db.query(sql, error);
@@ -481,100 +531,103 @@ bool writeRowSet(TVelmoraDB &db, const QString &sql, const QString &path, QStrin
         *error = file.errorString() + QStringLiteral(" (") + path + u')';
         return false;
     }
-    QXmlStreamWriter x(&file);
-    x.setAutoFormatting(true);
-    x.writeStartElement(QStringLiteral("xml"));
-    x.writeNamespace(QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882"),
-                     QStringLiteral("s"));
-    x.writeNamespace(QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882"),
-                     QStringLiteral("dt"));
-    x.writeNamespace(QStringLiteral("urn:schemas-microsoft-com:rowset"), QStringLiteral("rs"));
-    x.writeNamespace(QStringLiteral("#RowsetSchema"), QStringLiteral("z"));
-    const QString s = QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
-    const QString dt = QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882");
-    const QString rs = QStringLiteral("urn:schemas-microsoft-com:rowset");
-    const QString z = QStringLiteral("#RowsetSchema");
-    x.writeStartElement(s, QStringLiteral("Schema"));
-    x.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
-    x.writeStartElement(s, QStringLiteral("ElementType"));
-    x.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
-    x.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
+    QByteArray out;
+    constexpr qsizetype chunk = 1 << 20;
+    out.reserve(chunk + 4096);
+    const auto flush = [&] {
+        if (file.write(out) != out.size())
+            return false;
+        out.resize(0);
+        return true;
+    };
+    out += "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" "
+           "xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" "
+           "xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\">\n"
+           "<s:Schema id=\"RowsetSchema\">\n"
+           "<s:ElementType name=\"row\" content=\"eltOnly\">\n";
     const QSqlRecord record = q.record();
-    QStringList names;
+    // Each column's attribute name with its blank and quote: ' NAME="'.
+    QList<QByteArray> prefixes;
     QList<ColumnKind> kinds;
     for (int i = 0; i < record.count(); ++i) {
         int size = 0;
         const ColumnKind kind = SqlDialect::kindOfResultField(record.field(i), &size);
-        names << record.fieldName(i).toUpper();
+        QByteArray name;
+        appendEscaped(name, record.fieldName(i).toUpper());
+        prefixes << " " + name + "=\"";
         kinds << kind;
-        x.writeStartElement(s, QStringLiteral("AttributeType"));
-        x.writeAttribute(QStringLiteral("name"), names.last());
-        x.writeAttribute(rs, QStringLiteral("number"), QString::number(i + 1));
-        x.writeAttribute(rs, QStringLiteral("nullable"), QStringLiteral("true"));
-        x.writeEmptyElement(s, QStringLiteral("datatype"));
-        QString type = QStringLiteral("string");
+        const char *type = "string";
         switch (kind) {
         case ColumnKind::SmallInt:
-            type = QStringLiteral("i2");
+            type = "i2";
             break;
         case ColumnKind::Integer:
-            type = QStringLiteral("int");
+            type = "int";
             break;
         case ColumnKind::BigInt:
-            type = QStringLiteral("i8");
+            type = "i8";
             break;
         case ColumnKind::Float:
         case ColumnKind::Currency:
-            type = QStringLiteral("float");
+            type = "float";
             break;
         case ColumnKind::Date:
         case ColumnKind::DateTime:
-            type = QStringLiteral("dateTime");
+            type = "dateTime";
             break;
         case ColumnKind::Time:
-            type = QStringLiteral("time");
+            type = "time";
             break;
         default:
             break;
         }
-        x.writeAttribute(dt, QStringLiteral("type"), type);
-        x.writeEndElement();
+        out += "<s:AttributeType name=\"" + name + "\" rs:number=\"" + QByteArray::number(i + 1)
+               + "\" rs:nullable=\"true\">\n<s:datatype dt:type=\"" + type
+               + "\"/>\n</s:AttributeType>\n";
     }
-    x.writeEmptyElement(s, QStringLiteral("extends"));
-    x.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
-    x.writeEndElement(); // ElementType
-    x.writeEndElement(); // Schema
-    x.writeStartElement(rs, QStringLiteral("data"));
+    out += "<s:extends type=\"rs:rowbase\"/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
+    const int columns = int(prefixes.size());
     while (q.next()) {
-        x.writeEmptyElement(z, QStringLiteral("row"));
-        for (int i = 0; i < names.size(); ++i) {
+        out += "<z:row";
+        for (int i = 0; i < columns; ++i) {
             const QVariant v = q.value(i);
             if (v.isNull())
                 continue;
-            QString text;
+            out += prefixes.at(i);
             switch (kinds.at(i)) {
             case ColumnKind::Date:
-                text = SqlDialect::toDate(v).toString(Qt::ISODate);
+                out += SqlDialect::toDate(v).toString(Qt::ISODate).toLatin1();
                 break;
             case ColumnKind::DateTime:
-                text = SqlDialect::toDateTime(v).toString(Qt::ISODate);
+                out += SqlDialect::toDateTime(v).toString(Qt::ISODate).toLatin1();
                 break;
             case ColumnKind::Time:
-                text = SqlDialect::toTime(v).toString(Qt::ISODate);
+                out += SqlDialect::toTime(v).toString(Qt::ISODate).toLatin1();
                 break;
             case ColumnKind::Float:
             case ColumnKind::Currency:
-                text = QString::number(v.toDouble(), 'g', 15);
+                out += QByteArray::number(v.toDouble(), 'g', 15);
+                break;
+            case ColumnKind::SmallInt:
+            case ColumnKind::Integer:
+            case ColumnKind::BigInt:
+                if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                    out += QByteArray::number(v.toLongLong());
+                    break;
+                }
+                appendEscaped(out, v.toString());
                 break;
             default:
-                text = v.toString();
+                appendEscaped(out, v.toString());
             }
-            x.writeAttribute(names.at(i), text);
+            out += '"';
         }
+        out += "/>\n";
+        if (out.size() >= chunk && !flush())
+            break;
     }
-    x.writeEndElement(); // rs:data
-    x.writeEndElement(); // xml
-    if (x.hasError() || !file.commit()) {
+    out += "</rs:data>\n</xml>\n";
+    if (!flush() || !file.commit()) {
         *error = file.errorString() + QStringLiteral(" (") + path + u')';
         return false;
     }

@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class MemoryDataSet;
 class TFSDM;
 
 // The Z report: the end of a department's (or every department's) day. In one transaction it
@@ -68,6 +70,9 @@ public:
         QString user;                              // YETKILI of the slips; who took the Z
         QStringList voucherNames;
         bool english = false;
+        // "X Raporu" / department code + "Nolu Departmanda X Raporunu Grafik Yazdir": the stored
+        // report is printed with the layout "Xrap.fr3" after the Z.
+        bool graphicPrint = false;
     };
 
     struct Outcome
@@ -111,6 +116,11 @@ public:
     std::function<void(const QString &stage, int done, int total)> progress;
     // Runs when the run is over, before its outcome is told (the progress goes away).
     std::function<void()> runEnded;
+    // Runs after a Z was taken and told, with the plan it followed.
+    std::function<void(const Plan &, const Outcome &)> taken;
+    // The XRAP rows of the plan's day and department ("GX" for every department): what the
+    // layout "Xrap.fr3" prints. Null with the error when they cannot be read.
+    std::unique_ptr<MemoryDataSet> StoredReportRows(const Plan &plan, QString *error);
     // Runs before each step inside the transaction; false (with a text) makes the step fail.
     std::function<bool(Step, QString *error)> failAt;
     // The names of the slip types in the order they are booked.

@@ -10,6 +10,7 @@
 #include "TFDM.h"
 #include "TFMain.h"
 #include "TFTSLogin.h"
+#include "TFXRaporu.h"
 #include "WaiterSecret.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -84,6 +86,67 @@ class tst_PosScreenWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // Outside hotel mode a program date behind today offers the Z at start: yes opens the X/Z
+    // report window of the department, no leaves the screen as it is.
+    void oldProgramDateOffersTheZ_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("daysBehind");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("restaurant, yesterday, yes") << "1" << 1 << true << true << true;
+        QTest::newRow("restaurant, yesterday, no") << "1" << 1 << false << true << false;
+        QTest::newRow("restaurant, today") << "1" << 0 << true << false << false;
+        QTest::newRow("hotel, yesterday") << "0" << 1 << true << false << false;
+    }
+    void oldProgramDateOffersTheZ()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, daysBehind);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(bool, opened);
+        TestStation st(TestStation::Backend::Sqlite);
+        QVERIFY(st.startPrepared(QStringLiteral("POS screen"), &prepare));
+        TFSDM &sdm = *st.sdm;
+        sdm.WriteSetting(
+            QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), mode);
+        const QDate programDate = sdm.clock.today().addDays(-daysBehind);
+        QVERIFY(sdm.SetProgramDate(programDate));
+        TFMain window(sdm, nullptr);
+        bool reportShown = false;
+        QPointer<QDialog> report;
+        window.xReportOpened = [&](TFXRaporu &r) {
+            reportShown = true;
+            report = &r;
+            Screenshot(r, QStringLiteral("FMain-ZOffer"));
+        };
+        // The report window is closed whenever it shows, until the test is over.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&report] {
+            if (report && report->isVisible())
+                report->reject();
+        });
+        closer.start(50);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        scriptLogin(st, QStringLiteral("1111"));
+        const QString question = QStringLiteral("Program tarihi ")
+                                 + sdm.regional.formatDate(programDate)
+                                 + QStringLiteral(" Yenilemek İçin Z Raporu Almak İster misiniz ?");
+        if (asked)
+            st.ui.answer(yes);
+        QVERIFY(window.RunPosLogin());
+        QCOMPARE(st.ui.questions.contains(question), asked);
+        QCOMPARE(reportShown, opened);
+        // Once per start: the next login does not ask again.
+        st.ui.questions.clear();
+        scriptLogin(st, QStringLiteral("1111"));
+        QVERIFY(window.RunPosLogin());
+        QVERIFY(!st.ui.questions.contains(question));
+    }
+
     void waiterWalksThePages_data() { TestStation::addBackendRows(); }
     void waiterWalksThePages()
     {

@@ -1,5 +1,10 @@
 #include "../pos/PosFixture.h"
 #include "DayClose.h"
+#include "MemoryDataSet.h"
+#include "ReportContext.h"
+#include "ReportLayoutFile.h"
+#include "ReportRunner.h"
+#include "ReportServices.h"
 #include "ZReport.h"
 
 #include <QDir>
@@ -133,6 +138,57 @@ class tst_ZReport : public QObject
     Q_OBJECT
 
 private slots:
+    // "05Nolu Departmanda X Raporunu Grafik Yazdir" on: after the Z the layout "Xrap.fr3" runs
+    // over the report the Z stored for the day and the department (the code bound, "05" is not
+    // 5), and over nothing else.
+    void graphicPrint_data() { TestStation::addBackendRows(); }
+    void graphicPrint()
+    {
+        VELMORA_BACKEND(backend);
+        ZFixture f(backend);
+        f.usualDay();
+        ZReport z(f.sdm());
+        QVERIFY(!z.MakePlan(false).graphicPrint);
+        f.setting(QStringLiteral("X Raporu"),
+                  QStringLiteral("05Nolu Departmanda X Raporunu Grafik Yazdir"),
+                  QStringLiteral("1"));
+        f.exec(QStringLiteral("INSERT INTO XRAP (TARIH,DEPT,XRAP) VALUES (?,'5','BASKA'),"
+                              "(?,'06','HAVUZ')"),
+               {f.date(day), f.date(day)});
+        const ZReport::Plan plan = z.MakePlan(false);
+        QVERIFY(plan.graphicPrint);
+        const ZReport::Outcome out = z.Execute(plan);
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QString error;
+        const std::unique_ptr<MemoryDataSet> rows = z.StoredReportRows(plan, &error);
+        QVERIFY2(rows, qPrintable(error));
+
+        ReportContext context;
+        Report::RunnerServices services = Report::RunnerServicesFor(f.sdm(), &context);
+        QList<Report::PreparedReport> previews;
+        services.preview = [&](const Report::PreparedReport &r, const QString &) { previews << r; };
+        services.userLevel = 0;
+        Report::ReportLayout layout;
+        QVERIFY(Report::ParseLayout(R"(<VelmoraReport version="1"><Page name="Page1">
+            <Band name="MasterData1" kind="MasterData" height="16" data="frDB">
+             <Memo name="Dept" left="0" top="0" width="100" height="16">[frDB."DEPT"]</Memo>
+            </Band></Page></VelmoraReport>)",
+                                    &layout,
+                                    &error));
+        f.st.station.ensureFolder(QStringLiteral("FR3"));
+        QVERIFY2(Report::SaveLayout(
+                     f.st.station.pathForWriting(QStringLiteral("FR3/Xrap.fr3")), layout, &error),
+                 qPrintable(error));
+        Report::ReportRunner runner(services);
+        const Report::RunResult result
+            = runner.RunFr3Report(QStringLiteral("Xrap.fr3"), rows.get());
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(previews.size(), 1);
+        QVERIFY(previews.first().texts().contains(QStringLiteral("05")));
+        QVERIFY(!previews.first().texts().contains(QStringLiteral("5")));
+        QVERIFY(!previews.first().texts().contains(QStringLiteral("06")));
+    }
+
     void closesTheDay_data() { TestStation::addBackendRows(); }
     void closesTheDay()
     {

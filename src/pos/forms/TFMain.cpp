@@ -985,7 +985,10 @@ void TFMain::startScreen()
         HotelStays(m_sdm.DB, m_sdm.settings).EnsureStaffFolio(m_sdm.ProgramDate());
     FDM->LoadCheckRates();
     orderEntrySettings();
+    const bool firstStart = !m_started;
     m_started = true;
+    if (firstStart)
+        offerZReportForOldDate();
 }
 
 void TFMain::applyEnglishCaptions()

@@ -36,6 +36,7 @@ class OrderScanner;
 class OrderSend;
 class OrderSlipPrinter;
 class TFDM;
+class OutputDataSet;
 class OutputWindows;
 class PrintJobRunner;
 class PrinterService;
@@ -236,6 +237,12 @@ public:
     // X reports (TFMainXReport.cpp).
     void addXReportMenu(QMenu *menu);
     void openXReportWindow(bool general);
+    // The X/Z report window of the department, without the time window.
+    void showXReportWindow(bool general);
+    // At start: a program date behind today offers the Z report.
+    void offerZReportForOldDate();
+    // Runs a report layout of the station over the rows given (previewed or printed).
+    void runLayout(const QString &layout, OutputDataSet *data);
     void openOldXReports();
     void openPeriodAnalysis();
     // The Z report of the login department, and of every department (TFMainZReport.cpp).

@@ -66,6 +66,19 @@ void TFMain::openXReportWindow(bool general)
     if (filter.exec() != QDialog::Accepted)
         return;
     m_xReportWindow = filter.window();
+    showXReportWindow(general);
+}
+
+void TFMain::offerZReportForOldDate()
+{
+    const QString question = m_rules->StaleProgramDateQuestion();
+    if (question.isEmpty() || !m_sdm.AskYesNo(question))
+        return;
+    showXReportWindow(false);
+}
+
+void TFMain::showXReportWindow(bool general)
+{
     TFXRaporu report(m_sdm, general, m_xReportWindow, this);
     report.sendPageCut = [this](const QString &printer) {
         ensurePrinting();
@@ -130,10 +143,16 @@ void TFMain::openPeriodAnalysis()
         return;
     }
     const std::unique_ptr<MemoryDataSet> data = MemoryDataSet::fromQuery(q);
+    runLayout(QStringLiteral("ZRAPORU.fr3"), data.get());
+}
+
+void TFMain::runLayout(const QString &layout, OutputDataSet *data)
+{
+    ensurePrinting();
     Report::RunnerServices services = Report::RunnerServicesFor(m_sdm, m_reportContext.get());
     ReportWindows::InstallWindows(services, this);
     Report::ReportRunner runner(services);
-    const Report::RunResult result = runner.RunFr3Report(QStringLiteral("ZRAPORU.fr3"), data.get());
+    const Report::RunResult result = runner.RunFr3Report(layout, data);
     if (result.outcome == Report::RunResult::Outcome::Failed && !result.message.isEmpty())
         m_sdm.ShowError(result.message);
 }

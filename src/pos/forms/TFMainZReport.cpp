@@ -3,6 +3,7 @@
 
 #include "TFMain.h"
 
+#include "MemoryDataSet.h"
 #include "TFDM.h"
 #include "TFSDM.h"
 #include "XReport.h"
@@ -67,6 +68,17 @@ void TFMain::runZReport(bool general)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     z.runEnded = [&dialog] { dialog.reset(); };
+    z.taken = [this, &z](const ZReport::Plan &plan, const ZReport::Outcome &) {
+        if (!plan.graphicPrint)
+            return;
+        QString error;
+        const std::unique_ptr<MemoryDataSet> rows = z.StoredReportRows(plan, &error);
+        if (!rows) {
+            m_sdm.ShowError(error);
+            return;
+        }
+        runLayout(QStringLiteral("Xrap.fr3"), rows.get());
+    };
     z.RunZReport(general);
     dialog.reset();
     ShowWorkPage();
