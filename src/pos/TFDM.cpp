@@ -1035,6 +1035,9 @@ bool TFDM::MergeCheckLines()
             conflict = true;
         ok = ok && !conflict;
     }
+    const int counterColumn = m_lines.columnIndex(QStringLiteral("COUNTER"));
+    // Sent lines that only take the printed mark: one statement for all of them.
+    QVariantList onlyMarked;
     for (const QString &k : std::as_const(order)) {
         const Group &g = groups.value(k);
         const bool sent = m_lines.value(g.survivor, QStringLiteral("SIP")).toInt() != 0;
@@ -1042,6 +1045,13 @@ bool TFDM::MergeCheckLines()
             || (!g.merged
                 && (!sent || m_lines.value(g.survivor, QStringLiteral("YAZ")).toInt() != 0)))
             continue;
+        const QVariant storedNote = m_lines.value(g.survivor, QStringLiteral("ACIKLAMA"));
+        if (!g.merged
+            && m_lines.value(g.survivor, QStringLiteral("TUTAR")).toDouble() == round(g.amount)
+            && (!g.note.isEmpty() || storedNote.isNull())) {
+            onlyMarked << m_lines.original(g.survivor, counterColumn);
+            continue;
+        }
         // Sent lines are locked against edits once merged, as the merge always did.
         ok = db.exec(
             QStringLiteral("UPDATE ADSSATIR SET ADET=?,TUTAR=?,ACIKLAMA=?,YAZ=? WHERE COUNTER=?"),
@@ -1049,8 +1059,19 @@ bool TFDM::MergeCheckLines()
              round(g.amount),
              g.note.isEmpty() ? QVariant() : g.note,
              sent ? 1 : m_lines.value(g.survivor, QStringLiteral("YAZ")).toInt(),
-             m_lines.original(g.survivor, m_lines.columnIndex(QStringLiteral("COUNTER")))},
+             m_lines.original(g.survivor, counterColumn)},
             &error);
+    }
+    if (ok && !onlyMarked.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < onlyMarked.size(); ++i)
+            marks << QStringLiteral("?");
+        QVariantList values = onlyMarked;
+        values << CheckId();
+        ok = db.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ=1 WHERE COUNTER IN (")
+                         + marks.join(u',') + QStringLiteral(") AND FISCOUNTER=?"),
+                     values,
+                     &error);
     }
     if (ok && !deleted.isEmpty()) {
         QStringList marks;
