@@ -363,8 +363,8 @@ bool TFDM::writeCheck(QString *error, bool *conflict)
     if (m_header.state(0) == CheckRowSet::RowState::Inserted) {
         setHeaderValue(versionColumn, 1);
         const QString sql = m_header.insertSql(0, &values);
-        QSqlQuery q = db.query(sql, values, error);
-        if (!q.isActive() || !q.next())
+        QVariantList inserted;
+        if (!db.firstRow(sql, values, &inserted, error) || inserted.isEmpty())
             return false;
     } else {
         QStringList sets;
@@ -379,19 +379,19 @@ bool TFDM::writeCheck(QString *error, bool *conflict)
         sets << versionColumn + QStringLiteral("=COALESCE(") + versionColumn
                     + QStringLiteral(",0)+1");
         values << CheckId() << m_version;
-        QSqlQuery q
-            = db.query(QStringLiteral("UPDATE ADISYON SET ") + sets.join(u',')
-                           + QStringLiteral(" WHERE FISCOUNTER=? AND COALESCE(") + versionColumn
-                           + QStringLiteral(",0)=? RETURNING ") + versionColumn,
-                       values,
-                       error);
-        if (!q.isActive())
+        QVariantList updated;
+        if (!db.firstRow(QStringLiteral("UPDATE ADISYON SET ") + sets.join(u',')
+                             + QStringLiteral(" WHERE FISCOUNTER=? AND COALESCE(") + versionColumn
+                             + QStringLiteral(",0)=? RETURNING ") + versionColumn,
+                         values,
+                         &updated,
+                         error))
             return false;
-        if (!q.next()) {
+        if (updated.isEmpty()) {
             *conflict = true;
             return false;
         }
-        setHeaderValue(versionColumn, q.value(0));
+        setHeaderValue(versionColumn, updated.first());
     }
 
     const QList<QVariant> &deleted = m_lines.deletedKeys();
@@ -410,10 +410,11 @@ bool TFDM::writeCheck(QString *error, bool *conflict)
     for (int row = 0; row < m_lines.rowCount(); ++row) {
         if (m_lines.state(row) == CheckRowSet::RowState::Inserted) {
             m_lines.setValue(row, QStringLiteral("FISCOUNTER"), CheckId());
-            QSqlQuery q = db.query(m_lines.insertSql(row, &values), values, error);
-            if (!q.isActive() || !q.next())
+            QVariantList inserted;
+            if (!db.firstRow(m_lines.insertSql(row, &values), values, &inserted, error)
+                || inserted.isEmpty())
                 return false;
-            m_lines.takeInsertedKey(row, q.value(0));
+            m_lines.takeInsertedKey(row, inserted.first());
         } else if (m_lines.rowChanged(row)) {
             if (!db.exec(m_lines.updateSql(row, &values), values, error))
                 return false;
@@ -768,11 +769,12 @@ double TFDM::currencyFactor(const QString &currency, bool forCardPrice)
 bool TFDM::PriceProduct(qint64 productId, LinePrice *result)
 {
     TVelmoraDB &db = m_sdm.DB;
-    QSqlQuery product
-        = db.query(QStringLiteral("SELECT STOKID,SDOVIZ AS DOVIZ,SFIYAT1 AS FIYAT,"
-                                  "MALIYET,GGRUP,ACKZORUNLU FROM STOK WHERE STOKID=?"),
-                   {productId});
-    if (!product.isActive() || !product.next()) {
+    QVariantList product;
+    if (!db.firstRow(QStringLiteral("SELECT STOKID,SDOVIZ AS DOVIZ,SFIYAT1 AS FIYAT,"
+                                    "MALIYET,GGRUP,ACKZORUNLU FROM STOK WHERE STOKID=?"),
+                     {productId},
+                     &product)
+        || product.isEmpty()) {
         refuse(QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
         return false;
     }
@@ -1035,6 +1037,9 @@ bool TFDM::MergeCheckLines()
             conflict = true;
         ok = ok && !conflict;
     }
+    const int counterColumn = m_lines.columnIndex(QStringLiteral("COUNTER"));
+    // Sent lines that only take the printed mark: one statement for all of them.
+    QVariantList onlyMarked;
     for (const QString &k : std::as_const(order)) {
         const Group &g = groups.value(k);
         const bool sent = m_lines.value(g.survivor, QStringLiteral("SIP")).toInt() != 0;
@@ -1042,6 +1047,13 @@ bool TFDM::MergeCheckLines()
             || (!g.merged
                 && (!sent || m_lines.value(g.survivor, QStringLiteral("YAZ")).toInt() != 0)))
             continue;
+        const QVariant storedNote = m_lines.value(g.survivor, QStringLiteral("ACIKLAMA"));
+        if (!g.merged
+            && m_lines.value(g.survivor, QStringLiteral("TUTAR")).toDouble() == round(g.amount)
+            && (!g.note.isEmpty() || storedNote.isNull())) {
+            onlyMarked << m_lines.original(g.survivor, counterColumn);
+            continue;
+        }
         // Sent lines are locked against edits once merged, as the merge always did.
         ok = db.exec(
             QStringLiteral("UPDATE ADSSATIR SET ADET=?,TUTAR=?,ACIKLAMA=?,YAZ=? WHERE COUNTER=?"),
@@ -1049,8 +1061,19 @@ bool TFDM::MergeCheckLines()
              round(g.amount),
              g.note.isEmpty() ? QVariant() : g.note,
              sent ? 1 : m_lines.value(g.survivor, QStringLiteral("YAZ")).toInt(),
-             m_lines.original(g.survivor, m_lines.columnIndex(QStringLiteral("COUNTER")))},
+             m_lines.original(g.survivor, counterColumn)},
             &error);
+    }
+    if (ok && !onlyMarked.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < onlyMarked.size(); ++i)
+            marks << QStringLiteral("?");
+        QVariantList values = onlyMarked;
+        values << CheckId();
+        ok = db.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ=1 WHERE COUNTER IN (")
+                         + marks.join(u',') + QStringLiteral(") AND FISCOUNTER=?"),
+                     values,
+                     &error);
     }
     if (ok && !deleted.isEmpty()) {
         QStringList marks;

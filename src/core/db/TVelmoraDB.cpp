@@ -46,6 +46,7 @@ bool TVelmoraDB::isOpen() const
 
 void TVelmoraDB::close()
 {
+    m_prepared.clear();
     m_inTransaction = false;
     {
         QSqlDatabase db = database();
@@ -162,15 +163,62 @@ bool TVelmoraDB::run(QSqlQuery &q, const QString &sql, const QVariantList &value
             ok = q.exec();
         }
     }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        m_lastError = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        if (m_lastError.trimmed().isEmpty())
-            m_lastError = e.driverText();
-        if (error)
-            *error = m_lastError;
-    }
+    if (!ok)
+        noteError(q.lastError(), error);
     return ok;
+}
+
+void TVelmoraDB::noteError(const QSqlError &e, QString *error)
+{
+    m_lastError = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (m_lastError.trimmed().isEmpty())
+        m_lastError = e.driverText();
+    if (error)
+        *error = m_lastError;
+}
+
+bool TVelmoraDB::runPrepared(const QString &sql,
+                             const QVariantList &values,
+                             QVariantList *row,
+                             QString *error)
+{
+    // Enough for the statements of every screen; texts built with varying lists of marks
+    // would otherwise grow the cache without end.
+    constexpr qsizetype maxPrepared = 256;
+    if (m_willExecute)
+        m_willExecute(sql);
+    ++m_statementCount;
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        if (m_prepared.size() >= maxPrepared)
+            m_prepared.clear();
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            noteError(q.lastError(), error);
+            return false;
+        }
+        it = m_prepared.insert(sql, q);
+    }
+    QSqlQuery &q = it.value();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values.at(i));
+    if (!q.exec()) {
+        noteError(q.lastError(), error);
+        // Prepared again at the next use (the table may have changed under it).
+        m_prepared.erase(it);
+        return false;
+    }
+    if (row) {
+        row->clear();
+        if (q.next()) {
+            const int columns = q.record().count();
+            for (int c = 0; c < columns; ++c)
+                row->append(q.value(c));
+        }
+    }
+    q.finish();
+    return true;
 }
 
 bool TVelmoraDB::exec(const QString &sql, QString *error)
@@ -180,6 +228,14 @@ bool TVelmoraDB::exec(const QString &sql, QString *error)
 
 bool TVelmoraDB::exec(const QString &sql, const QVariantList &values, QString *error)
 {
+    if (!values.isEmpty())
+        return runPrepared(sql, values, nullptr, error);
+    // A change of the tables may leave a kept statement describing columns that are gone.
+    if (!m_prepared.isEmpty()
+        && (sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+            || sql.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+            || sql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive)))
+        m_prepared.clear();
     QSqlQuery q(database());
     return run(q, sql, values, error);
 }
@@ -204,10 +260,24 @@ bool TVelmoraDB::execQuery(QSqlQuery &q, const QString &sql, QString *error)
 
 QVariant TVelmoraDB::scalar(const QString &sql, const QVariantList &values, QString *error)
 {
+    if (!values.isEmpty()) {
+        QVariantList row;
+        if (runPrepared(sql, values, &row, error) && !row.isEmpty())
+            return row.first();
+        return QVariant();
+    }
     QSqlQuery q = query(sql, values, error);
     if (q.isActive() && q.next())
         return q.value(0);
     return QVariant();
+}
+
+bool TVelmoraDB::firstRow(const QString &sql,
+                          const QVariantList &values,
+                          QVariantList *row,
+                          QString *error)
+{
+    return runPrepared(sql, values, row, error);
 }
 
 bool TVelmoraDB::transaction()

@@ -2,6 +2,7 @@
 
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -62,6 +63,11 @@ public:
     bool execQuery(QSqlQuery &q, const QString &sql, QString *error = nullptr);
     // The first column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
+    // The first row of a query with bound values (empty when it has none). False on failure.
+    bool firstRow(const QString &sql,
+                  const QVariantList &values,
+                  QVariantList *row,
+                  QString *error = nullptr);
 
     bool transaction();
     bool commit();
@@ -85,12 +91,21 @@ public:
 
 private:
     bool run(QSqlQuery &q, const QString &sql, const QVariantList &values, QString *error);
+    // Runs a statement with bound values on a prepared statement kept for its text, reading
+    // the first row into row when asked. The statement is reset afterwards: it holds no rows
+    // and no locks between uses.
+    bool
+    runPrepared(const QString &sql, const QVariantList &values, QVariantList *row, QString *error);
+    void noteError(const QSqlError &e, QString *error);
     bool configureSqlite(QString *error);
 
     QString m_connectionName;
     ConnectionParams m_params;
     std::unique_ptr<SqlDialect> m_dialect;
     quint64 m_statementCount = 0;
+    // Prepared once, used for every call with the same text: a server database otherwise
+    // prepares, runs and discards each statement with bound values (three round trips).
+    QHash<QString, QSqlQuery> m_prepared;
     bool m_inTransaction = false;
     QString m_lastError;
     std::function<void(const QString &)> m_willExecute;
