@@ -171,7 +171,13 @@ void BackgroundQuery::work(const QString &sql, int timeoutSeconds)
             std::lock_guard<std::mutex> lock(m_serverMutex);
             m_serverPid = pid;
         }
-        if (!m_cancel) {
+        if (m_readOnly
+            && !db.exec(
+                lite ? QStringLiteral("PRAGMA query_only = ON")
+                     : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+                &error))
+            r.error = error;
+        if (!m_cancel && r.error.isEmpty()) {
             QSqlQuery q = db.query(sql, &error);
             if (q.isActive()) {
                 const QSqlRecord record = q.record();

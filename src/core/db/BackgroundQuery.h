@@ -44,6 +44,8 @@ public:
     // Cancels a query still running and waits for its thread.
     ~BackgroundQuery() override;
 
+    // A read-only connection refuses any change the statement would make.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     // Starts the query; timeoutSeconds 0 means none.
     void start(const QString &sql, int timeoutSeconds);
     void cancel();
@@ -70,6 +72,7 @@ private:
     Result m_result;
     bool m_running = false;
     int m_timeoutSeconds = 0;
+    bool m_readOnly = false;
     QElapsedTimer m_clock;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_timedOut{false};

@@ -562,18 +562,6 @@ QList<VersionedView> upgradeViews()
                         "LEFT JOIN STOKGRUP G ON G.KODU=S.GRUP WHERE S.TURU='Mamul'")},
         QStringLiteral("3")};
     v << VersionedView{
-        {QStringLiteral("QKRM_ADISYONISLEM"),
-         QStringLiteral(" SELECT L.COUNTER,L.FISCOUNTER,H.DEPKODU,D.ADI AS DEPADI,H.MASANO,"
-                        "H.TARIH,H.FISNO,H.KASIYER,L.STOKID,S.KODU AS URUNKODU,S.ADI AS URUNADI,"
-                        "S.GRUP,L.ACIKLAMA,L.ADET,L.BIRIMFIYAT,L.ADET*L.BIRIMFIYAT AS TUTAR,"
-                        "L.INDORAN,L.ADET*L.BIRIMFIYAT*COALESCE(L.INDORAN,0) AS INDTUTAR,"
-                        "L.GARSONKODU,G.GADI,L.GGRUP,L.YAZ,L.SIP,L.HHOUR,L.ZAYII,H.SUBEID "
-                        "FROM TUMADSSATIR L INNER JOIN TUMADS H ON H.FISCOUNTER=L.FISCOUNTER "
-                        "LEFT JOIN STOK S ON S.STOKID=L.STOKID "
-                        "LEFT JOIN DEPART D ON D.KODU=H.DEPKODU "
-                        "LEFT JOIN GARSON G ON G.GKODU=L.GARSONKODU WHERE L.STOKID<>-1")},
-        QStringLiteral("27")};
-    v << VersionedView{
         {QStringLiteral("QKRM_ADISYON"),
          QStringLiteral(" SELECT H.FISCOUNTER,H.DEPKODU,D.ADI AS DEPADI,H.MASANO,H.TARIH,"
                         "H.ASAATI,H.KSAATI,H.FISNO,H.ADISYONNO,H.GARSONKODU,G.GADI,H.KASIYER,"

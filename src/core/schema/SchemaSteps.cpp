@@ -4,6 +4,7 @@
 #include "CounterTable.h"
 #include "DefaultObjects.h"
 #include "ProgramIdentity.h"
+#include "SalesLinesView.h"
 #include "SchemaCatalog.h"
 #include "SettingsStore.h"
 #include "SqlExecution.h"
@@ -832,6 +833,12 @@ bool SchemaSteps::viewGroups()
         ok = (v.release ? CreateReleaseView(v.version, v.view.name, v.view.selectText)
                         : CreateView(v.version, v.view.name, v.view.selectText))
              && ok;
+        // The check lines come before the check headers' view, as they always did. The sales
+        // analysis creates the same text under its own version.
+        if (v.view.name == QLatin1String("QKRM_URUN")) {
+            const ViewDef lines = SalesLinesView::salesLinesView(m_db.dialect());
+            ok = CreateView(QStringLiteral("27"), lines.name, lines.selectText) && ok;
+        }
     }
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "ReportRunner.h"
 #include "ReportServices.h"
 #include "ReportWindows.h"
+#include "TFPOSANALIZ.h"
 #include "TFSDM.h"
 #include "TFXRapFilitre.h"
 #include "TFXRaporu.h"
@@ -45,12 +46,14 @@ void TFMain::addXReportMenu(QMenu *menu)
             &QAction::triggered,
             this,
             &TFMain::openPeriodAnalysis);
-    // The designable analyses are not there yet.
-    for (const QString &caption : {QStringLiteral("Tarih Aralıklı Tasarlanabilir Analizler")}) {
-        QAction *a = menu->addAction(m_sdm.Translate(caption));
-        a->setEnabled(false);
-        a->setProperty("notBuilt", true);
-    }
+    connect(entry("MnTasarlanabilirAnalizler",
+                  QStringLiteral("Tarih Aralıklı Tasarlanabilir Analizler")),
+            &QAction::triggered,
+            this,
+            [this] {
+                TFPOSANALIZ analysis(m_sdm, this);
+                analysis.exec();
+            });
 }
 
 void TFMain::OpenXReport()
