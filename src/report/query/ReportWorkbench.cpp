@@ -114,8 +114,7 @@ QList<ColumnKind> ResultKinds(OutputDataSet &data, const QList<ColumnInfo> &know
     for (int i = 0; i < data.fieldCount(); ++i) {
         ColumnKind kind = data.fieldKind(i);
         for (const ColumnInfo &c : known) {
-            if (kind == ColumnKind::Text
-                && c.name.compare(data.fieldName(i), Qt::CaseInsensitive) == 0)
+            if (c.name.compare(data.fieldName(i), Qt::CaseInsensitive) == 0)
                 kind = c.kind;
         }
         out.append(kind);
@@ -123,7 +122,7 @@ QList<ColumnKind> ResultKinds(OutputDataSet &data, const QList<ColumnInfo> &know
     QList<int> wholes(out.size(), 0), decimals(out.size(), 0), others(out.size(), 0);
     for (data.first(); !data.atEnd(); data.next()) {
         for (int i = 0; i < out.size(); ++i) {
-            if (out[i] != ColumnKind::Text)
+            if (out[i] != ColumnKind::Text && out[i] != ColumnKind::Memo)
                 continue;
             const QVariant v = data.value(i);
             if (v.isNull())
@@ -146,7 +145,7 @@ QList<ColumnKind> ResultKinds(OutputDataSet &data, const QList<ColumnInfo> &know
     }
     data.first();
     for (int i = 0; i < out.size(); ++i) {
-        if (out[i] != ColumnKind::Text || others[i] > 0)
+        if ((out[i] != ColumnKind::Text && out[i] != ColumnKind::Memo) || others[i] > 0)
             continue;
         if (decimals[i] > 0)
             out[i] = ColumnKind::Float;
