@@ -4,6 +4,7 @@
 #include "QueryReportFile.h"
 #include "QueryReportService.h"
 #include "TFFilitre.h"
+#include "TFRaporTas.h"
 #include "TFSDM.h"
 
 #include <QDir>
@@ -68,7 +69,30 @@ void AddReportMenu(QMenuBar *bar, TFSDM &sdm, QWidget *parent)
             QueryReportFiles::Load(f.filePath(), &file, &error);
             add(f.fileName(), file.title.isEmpty() ? f.fileName() : file.title);
         }
+        menu->addSeparator();
+        QAction *design = menu->addAction(sdm.Translate(QStringLiteral("Rapor Tasarım")));
+        design->setObjectName(QStringLiteral("MnRaporTasarim"));
+        QObject::connect(design, &QAction::triggered, parent, [&sdm, parent] {
+            if (sdm.AskNamedPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+                OpenReportDesign(sdm, parent);
+        });
     });
+}
+
+void OpenReportDesign(TFSDM &sdm,
+                      QWidget *parent,
+                      const QString &sql,
+                      const QString &table,
+                      const QString &reportFile)
+{
+    TFRaporTas workbench(sdm, parent);
+    if (!reportFile.isEmpty())
+        workbench.LoadReport(reportFile);
+    if (!table.isEmpty())
+        workbench.SetTable(table);
+    if (!sql.isEmpty())
+        workbench.SetSql(sql);
+    workbench.exec();
 }
 
 } // namespace QueryReportWindows

@@ -16,4 +16,12 @@ void RunQueryReport(TFSDM &sdm, const QString &reportName, QWidget *parent);
 // station's other query reports by title.
 void AddReportMenu(QMenuBar *bar, TFSDM &sdm, QWidget *parent);
 
+// The report design workbench, modal, primed with a statement, a table or a report file of
+// Rpr/ (any of them may be empty).
+void OpenReportDesign(TFSDM &sdm,
+                      QWidget *parent,
+                      const QString &sql = QString(),
+                      const QString &table = QString(),
+                      const QString &reportFile = QString());
+
 } // namespace QueryReportWindows

@@ -6,6 +6,7 @@
 #include "PrintJobRunner.h"
 #include "QtOutputWindows.h"
 #include "QueryBuilder.h"
+#include "QueryReportWindows.h"
 #include "ReportRunner.h"
 #include "ReportServices.h"
 #include "ReportWindows.h"
@@ -166,6 +167,7 @@ void TFFilitre::build()
     EEkKosul->setPlaceholderText(
         m_sdm.Translate(QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21")));
     MakeTouchTargets({CBSirala, CBGrupla, ESatirSayisi, EEkKosul});
+    EEkKosul->installEventFilter(this);
     // Labels with a buddy: "&S" of "Göre &Sırala" moves to the sort choice.
     const auto label = [this, filterPage](const QString &text, QWidget *buddy) {
         auto *l = new QLabel(m_sdm.Translate(text), filterPage);
@@ -519,6 +521,13 @@ void TFFilitre::saveDesign()
 
 bool TFFilitre::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click on the extra condition opens the report's design in the workbench.
+    if (watched == EEkKosul && event->type() == QEvent::MouseButtonDblClick && m_loaded) {
+        if (m_sdm.AskNamedPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+            QueryReportWindows::OpenReportDesign(
+                m_sdm, this, QString(), QString(), m_session.File().fileName);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

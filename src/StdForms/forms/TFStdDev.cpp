@@ -172,7 +172,6 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     for (QAction *a : {AHTMLGonder,
                        AXMLGonder,
                        ATextGonder,
-                       ARaporlama,
                        AZorunlu,
                        AFormDizayn,
                        AFormTasAc,
@@ -352,6 +351,7 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     connect(AExceleGonder, &QAction::triggered, this, &TFStdDev::AExceleGonderExecute);
     connect(AElExcel, &QAction::triggered, this, &TFStdDev::AExceleGonderExecute);
     connect(ADexcel, &QAction::triggered, this, &TFStdDev::ADexcelExecute);
+    connect(ARaporlama, &QAction::triggered, this, &TFStdDev::ARaporlamaExecute);
     connect(BtnFilterAdd, &QPushButton::clicked, this, &TFStdDev::BtnFilterAddClick);
     connect(BtnFilterClear, &QPushButton::clicked, this, &TFStdDev::BtnFilterClearClick);
     connect(TabG, &QTabBar::currentChanged, this, &TFStdDev::TabGChange);

@@ -179,6 +179,11 @@ public:
     void ADexcelExecute();
     // Opens an exported workbook; empty: the desktop's program for it.
     std::function<void(const QString &path)> openExportedFile;
+    // "Rapor Tasarım": after the password "Rapor Tasarıma Giriş Şifresi", the report design
+    // workbench with the list's statement and table (TFStdDevReports.cpp).
+    void ARaporlamaExecute();
+    // Opens the workbench (statement, table); the program's window by default.
+    std::function<void(const QString &sql, const QString &table)> openReportDesign;
     void BtnFilterAddClick();
     void BtnFilterClearClick();
     void TabGChange(int index);

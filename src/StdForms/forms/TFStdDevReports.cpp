@@ -7,6 +7,7 @@
 #include "OutputRouting.h"
 #include "PrintJobRunner.h"
 #include "QtOutputWindows.h"
+#include "QueryReportWindows.h"
 #include "ReportServices.h"
 #include "ReportWindows.h"
 #include "SystemPrinterService.h"
@@ -200,4 +201,17 @@ void TFStdDev::AListeleExecute()
     TextOutput output(m_sdm, context, runner, outputWindows ? outputWindows : &windows);
     output.PrintTextTemplate(
         layoutName, data.get(), data.get(), QString(), [](const PrintResult &) {});
+}
+
+void TFStdDev::ARaporlamaExecute()
+{
+    if (!m_sdm.AskNamedPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+        return;
+    const QString sql = tDBG ? tDBG->BuildSelect() : QString();
+    const QString table = tDBG ? tDBG->eTableName : QString();
+    if (openReportDesign) {
+        openReportDesign(sql, table);
+        return;
+    }
+    QueryReportWindows::OpenReportDesign(m_sdm, this, sql, table);
 }

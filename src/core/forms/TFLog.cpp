@@ -1,5 +1,7 @@
 #include "TFLog.h"
 
+#include "QueryReportWindows.h"
+
 #include "TDDSet.h"
 #include "TFSDM.h"
 
@@ -34,10 +36,11 @@ TFLog::TFLog(TFSDM &sdm, QWidget *parent)
     MnGeriAl->setObjectName(QStringLiteral("MnGeriAl"));
     MnSqlTasarim = commands->addAction(QStringLiteral("SQL Rapor Tasarıma Gönder"));
     MnSqlTasarim->setObjectName(QStringLiteral("MnSqlTasarim"));
-    // The report designer comes with the reports; until then the command waits switched off.
-    MnSqlTasarim->setEnabled(false);
     m_commands.askNamedPassword
         = [&sdm](const QString &name) { return sdm.AskNamedPassword(name); };
+    m_commands.openReportDesign = [this, &sdm](const QString &sql) {
+        QueryReportWindows::OpenReportDesign(sdm, this, sql);
+    };
     connect(MnGeriAl, &QAction::triggered, this, &TFLog::MnGeriAlClick);
     connect(MnSqlTasarim, &QAction::triggered, this, &TFLog::MnSqlTasarimClick);
 }
