@@ -178,7 +178,10 @@ private slots:
         QFETCH(bool, inTransaction);
         Fixture f(backend);
         f.hotelDay();
-        f.exec(QStringLiteral("DROP TABLE GELIRGRUP"));
+        // The server keeps the views that read the table from losing it unless told.
+        f.exec(backend == TestStation::Backend::Postgres
+                   ? QStringLiteral("DROP TABLE GELIRGRUP CASCADE")
+                   : QStringLiteral("DROP TABLE GELIRGRUP"));
         TVelmoraDB &db = f.sdm().DB;
         if (inTransaction)
             QVERIFY(db.transaction());
