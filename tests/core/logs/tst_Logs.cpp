@@ -5,8 +5,13 @@
 #include "IniFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QSqlQuery>
+#include <QTime>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestLogs : public QObject
 {
@@ -205,6 +210,72 @@ private slots:
             QVERIFY2(m.hasMatch(), qPrintable(key));
             QVERIFY(m.captured(1).toInt() >= 10 && m.captured(1).toInt() <= 98);
         }
+    }
+
+    // A trace file grows all day (a printer's file by a line a job): a new entry goes to its end
+    // without the rest being rewritten, in the file's own line endings; a file holding anything
+    // but the one section is still written whole, into its "Liste" section.
+    void actionTraceAppends_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("long file") << QByteArray("\n") << QByteArray();
+        QTest::newRow("long file, CRLF") << QByteArray("\r\n") << QByteArray();
+        QTest::newRow("last line cut")
+            << QByteArray("\n") << QByteArray("14.12.2026 11:00:00 (99)=x");
+        QTest::newRow("another section") << QByteArray("\n") << QByteArray("[Diger]\nA=1\n");
+    }
+    void actionTraceAppends()
+    {
+        QFETCH(QByteArray, eol);
+        QFETCH(QByteArray, extra);
+        TestStation st(TestStation::Backend::Sqlite);
+        TFSDM &sdm = st.newSdm();
+        QVERIFY(QDir().mkpath(st.path(QStringLiteral("Actions"))));
+        const QString path = st.path(QStringLiteral("Actions/Yazici"));
+        QByteArray before = "[Liste]" + eol;
+        for (int i = 0; i < 5000; ++i)
+            before += "13.12.2026 " + QTime(0, 0).addSecs(i).toString(u"hh:mm:ss").toLatin1()
+                      + " (10)=SIPARIS -> MUTFAK : yazdırıldı" + eol;
+        before += extra;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        const auto inode = [&path] {
+            struct stat st
+            {
+            };
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t file = inode();
+        for (int i = 0; i < 3; ++i)
+            sdm.WriteActionTrace(QStringLiteral("Yazici"), QStringLiteral("iş %1").arg(i));
+        // Appended in place: the same file, not a rewritten copy.
+        QCOMPARE(inode() == file, !extra.startsWith('['));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        IniFile ini(path);
+        QVERIFY2(ini.load(), qPrintable(ini.error()));
+        const QStringList keys = ini.keys(QStringLiteral("Liste"));
+        QCOMPARE(keys.size(), 5000 + 3 + (extra.startsWith("14.") ? 1 : 0));
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        QStringList written;
+        for (const QString &key : keys)
+            if (key.startsWith(QStringLiteral("14.12.2026 12:00:00")))
+                written << ini.value(QStringLiteral("Liste"), key);
+        written.sort();
+        QCOMPARE(
+            written,
+            (QStringList{QStringLiteral("iş 0"), QStringLiteral("iş 1"), QStringLiteral("iş 2")}));
+        if (extra.isEmpty()) {
+            QVERIFY(after.startsWith(before));
+            QCOMPARE(after.count("\r\n"), eol == "\r\n" ? after.count("\n") : 0);
+        }
+        if (extra.startsWith('['))
+            QCOMPARE(ini.value(QStringLiteral("Diger"), QStringLiteral("A")), QStringLiteral("1"));
     }
 };
 
