@@ -15,12 +15,12 @@
 #include "TemplateReport.h"
 #include "TextOutput.h"
 #include "TouchTargets.h"
+#include "WorkProgress.h"
 #include "charts/TFGrafik.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -329,21 +328,12 @@ void TFFilitre::BtnRaporlaClick()
     }
     m_session.SetLinesPerPage(ESatirSayisi->value());
     // A long report shows how far it got and can be stopped.
-    QProgressDialog progress(m_sdm.Translate(QStringLiteral("Rapor hazırlanıyor...")),
-                             m_sdm.Translate(QStringLiteral("&Vazgeç")),
-                             0,
-                             0,
-                             this);
-    progress.setObjectName(QStringLiteral("ProgressRapor"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const auto step = [&progress](int rowsRead) {
-        progress.setLabelText(QStringLiteral("%1 ...").arg(rowsRead));
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    WorkProgress progress(m_sdm.Translate(QStringLiteral("Rapor hazırlanıyor...")),
+                          m_sdm.Translate(QStringLiteral("&Vazgeç")),
+                          this);
+    const auto step = [&progress](int rowsRead) { return progress.goOn(rowsRead); };
     QueryReportSession::Outcome outcome = m_session.Prepare(Request(), step);
-    progress.reset();
+    progress.finish();
     if (!outcome.ok)
         return;
     deliver(outcome);

@@ -10,9 +10,9 @@
 #include "TemplateReport.h"
 #include "TextOutput.h"
 #include "TouchTargets.h"
+#include "WorkProgress.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -284,21 +283,12 @@ bool TFRaporTas::BtnSqlCalistirClick()
     const QString sql = ReportWorkbench::SqlLine(MemoSQL->toPlainText());
     if (sql.isEmpty())
         return false;
-    QProgressDialog progress(m_sdm.Translate(QStringLiteral("Rapor hazırlanıyor...")),
-                             m_sdm.Translate(QStringLiteral("&Vazgeç")),
-                             0,
-                             0,
-                             this);
-    progress.setObjectName(QStringLiteral("ProgressRapor"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const auto step = [&progress](int rowsRead) {
-        progress.setLabelText(QStringLiteral("%1 ...").arg(rowsRead));
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    WorkProgress progress(m_sdm.Translate(QStringLiteral("Rapor hazırlanıyor...")),
+                          m_sdm.Translate(QStringLiteral("&Vazgeç")),
+                          this);
+    const auto step = [&progress](int rowsRead) { return progress.goOn(rowsRead); };
     ReportWorkbenchService::RunOutcome outcome = m_service.Run(sql, step);
-    progress.reset();
+    progress.finish();
     if (!outcome.ok || !outcome.query)
         return false;
     showResult(*outcome.result.data);

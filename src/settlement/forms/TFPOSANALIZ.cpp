@@ -5,13 +5,13 @@
 #include "PivotDesignFiles.h"
 #include "TFSDM.h"
 #include "TouchTargets.h"
+#include "WorkProgress.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScroller>
 #include <QTableView>
@@ -226,19 +226,12 @@ void TFPOSANALIZ::BtnTarihKopyalaClick()
 
 SalesAnalysis::Result TFPOSANALIZ::prepareWithProgress(const QDate &first, const QDate &second)
 {
-    QProgressDialog progress(
-        m_sdm.Translate(QStringLiteral("Analiz hazırlanıyor...")), QString(), 0, 0, this);
-    auto *cancel = new QPushButton(m_sdm.Translate(QStringLiteral("&Vazgeç")));
-    cancel->setMinimumSize(140, touchTargetSize);
-    progress.setCancelButton(cancel);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
-    return SalesAnalysis::Prepare(m_sdm, first, second, [&](qint64 rows) {
-        if (rows > 0)
-            progress.setLabelText(m_sdm.Translate(QStringLiteral("Analiz hazırlanıyor..."))
-                                  + QStringLiteral(" %1").arg(rows));
-        return progress.wasCanceled();
-    });
+    WorkProgress progress(m_sdm.Translate(QStringLiteral("Analiz hazırlanıyor...")),
+                          m_sdm.Translate(QStringLiteral("&Vazgeç")),
+                          this);
+    // The analysis asks whether to stop.
+    return SalesAnalysis::Prepare(
+        m_sdm, first, second, [&progress](qint64 rows) { return !progress.goOn(rows); });
 }
 
 void TFPOSANALIZ::BtnHazirlaClick()
